@@ -1,0 +1,194 @@
+#pragma once
+// The engine core: scenes and their objects, the component registry, time, scheduling,
+// random draws, the platform modules, and the frame loop that calls them all in order.
+#include "engine/core/EngineModule.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kn {
+
+// A scene being built in the background. Its objects are made at once but come alive (their
+// components created) only when it activates, which waits for allowActivation.
+struct SceneLoad {
+    int buildIndex = -1;
+    float progress = 0;          // 0..0.9 while building, held at 0.9 until activation, then 1
+    bool allowActivation = true;
+    bool isDone = false;
+};
+
+class Engine {
+public:
+    explicit Engine(std::uint64_t seed = 1);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // The engine of this run, for code with no object at hand (single-instance lookups).
+    static Engine* current();
+
+    Time& time() { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Random& random() { return random_; }
+
+    // --- platform modules ---
+    template <class T, class... Args>
+    T& addModule(Args&&... args) {
+        auto module = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *module;
+        modules_.push_back(std::move(module));
+        return added;
+    }
+    template <class T>
+    T* module() const {
+        for (auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+
+    // --- scenes: a build list with names and indices ---
+    int addScene(std::string name, SceneBuilder builder);
+    int sceneCount() const { return int(buildList_.size()); }
+    const std::string& sceneName(int buildIndex) const { return buildList_.at(buildIndex).name; }
+    // The build index of a scene name, or of a number written as text; -1 when neither.
+    int sceneIndex(std::string_view nameOrIndex) const;
+    Scene& activeScene() { return *activeScene_; }
+    // The scene that holds the objects marked to survive scene changes.
+    Scene& persistentScene() { return *persistentScene_; }
+    // Replaces the active scene: at once when called between frames, else at the end of this frame.
+    void loadScene(int buildIndex);
+    void loadScene(std::string_view name);
+    std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+    // Moves the top object of o's tree into the persistent scene.
+    void markSurvivor(Object& o);
+
+    // --- objects ---
+    Object& createObject(std::string name) { return activeScene_->createObject(std::move(name)); }
+    // Builds a copy of the template at a world pose, under parent (nullptr: the active scene's top).
+    Object& spawn(const Template& makeTree, Vec3 position, Quat rotation, Object* parent = nullptr);
+    // Destruction is deferred to the end of the frame; refs read empty from then on.
+    void destroy(Object& o);
+    void destroy(Object& o, float delay);
+    void destroy(Component& c);
+
+    // --- finding ---
+    // By name, or by a path of names from a top object ("Player_Container/Root"); active objects only.
+    Object* find(std::string_view nameOrPath) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        T* found = nullptr;
+        visitObjects(includeInactive, [&](const Object& o) {
+            found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> found;
+        visitObjects(includeInactive, [&](const Object& o) {
+            for (T* t : o.getComponents<T>()) found.push_back(t);
+            return true;
+        });
+        return found;
+    }
+    // Every object of the active scene, then of the persistent scene, depth first.
+    template <class F>
+    void visitObjects(bool includeInactive, F&& visitor) const {
+        if (activeScene_->visit(includeInactive, visitor)) persistentScene_->visit(includeInactive, visitor);
+    }
+
+    // --- the frame loop ---
+    void runFrame(float unscaledSeconds);
+    // Tells every component that the application quits; afterwards quitting() is true.
+    void quit();
+    bool quitting() const { return quitting_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+    std::uint64_t physicsStepCount() const { return physicsSteps_; }
+
+    // Holds back "created" of every component made while it lives, until the outermost scope
+    // ends: a builder sets every field before any component sees its object.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct BuildEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct PendingLoad {
+        std::shared_ptr<SceneLoad> load;
+        std::unique_ptr<Scene> staged;
+        std::vector<Ref<Component>> held;  // created on activation
+    };
+
+    // Called by Object and Component.
+    void componentAttached(Component& c);
+    void objectActivityChanged(Object& o, bool nowActive);
+    void componentEnabledChanged(Component& c);
+
+    void create(const std::vector<Ref<Component>>& batch);
+    void startPending();
+    void runPhysicsSteps();
+    template <class Hook>
+    void each(Hook hook);
+    void runDelayedDestroys();
+    void processDestroyQueue();
+    void tearDown(Object& o);
+    void tearDown(Component& c);
+    void unload(Scene& scene);
+    void buildScene(int buildIndex);
+    void advanceLoads();
+
+    Time time_;
+    Scheduler scheduler_{time_};
+    Random random_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::vector<BuildEntry> buildList_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+
+    std::vector<Component*> registry_;  // created components in creation order; null when torn down
+    std::vector<Ref<Component>> toStart_;
+    int buildDepth_ = 0;
+    std::vector<Ref<Component>> buildBatch_;
+    std::vector<Ref<Object>> objectsToDestroy_;
+    std::vector<Ref<Component>> componentsToDestroy_;
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    int pendingLoad_ = -1;
+    std::vector<PendingLoad> backgroundLoads_;
+
+    double accumulator_ = 0;
+    bool inFrame_ = false;
+    bool tearingDown_ = false;  // hooks of dying objects are running
+    bool quitting_ = false;
+    std::uint64_t frameCount_ = 0;
+    std::uint64_t physicsSteps_ = 0;
+};
+
+}  // namespace kn
