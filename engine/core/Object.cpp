@@ -107,15 +107,22 @@ Object* Object::findChild(std::string_view path) const {
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (auto& child : children_) {
-        if (child->name == first) {
-            if (slash == std::string_view::npos) return child.get();
-            if (Object* found = child->findChild(path.substr(slash + 1))) return found;
-        }
+        if (child->name != first) continue;
+        if (slash == std::string_view::npos) return child.get();
+        if (Object* found = child->findChild(path.substr(slash + 1))) return found;
     }
-    if (slash != std::string_view::npos) return nullptr;
-    // A bare name also matches deeper descendants, nearest levels first.
-    for (auto& child : children_)
-        if (Object* found = child->findChild(path)) return found;
+    return nullptr;
+}
+
+Object* Object::findDescendant(std::string_view childName) const {
+    Object* found = nullptr;
+    for (auto& child : children_) {
+        child->visit(true, [&](const Object& o) {
+            if (o.name == childName) found = const_cast<Object*>(&o);
+            return found == nullptr;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 

@@ -46,8 +46,11 @@ public:
     // The topmost object of this tree.
     Object& root();
     bool isDescendantOf(const Object& ancestor) const;
-    // A descendant by name, or by a path of names ("Player_Container/Root") below this object.
+    // A child by name, or a descendant by a path of names ("Player_Container/Root"), each
+    // name a direct child of the one before.
     Object* findChild(std::string_view path) const;
+    // The first descendant with this name at any depth, depth first, inactive ones included.
+    Object* findDescendant(std::string_view childName) const;
     // The path of names from the top of the tree down to this object.
     std::string path() const;
 

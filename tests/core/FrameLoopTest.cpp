@@ -1,0 +1,137 @@
+// The frame loop: the order of hooks within a frame, physics steps and the time scale.
+#include "Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kn::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST(FrameLoop, RunsHooksInFrameOrder) {
+    Log log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    engine.addModule<RecordingModule>(log);
+    Object& o = engine.createObject("o");
+    addRecorder(o, log, "r");
+    ASSERT_EQ(log, (Log{"r:created", "r:enabled"}));
+    log.clear();
+
+    // 0.02 s of frame time is exactly one physics step.
+    engine.runFrame(Time::kPhysicsStep);
+    EXPECT_EQ(log, (Log{"module:input", "r:start", "r:step", "module:world", "r:update", "r:late", "module:draw"}));
+}
+
+TEST(FrameLoop, StartRunsOnceBeforeTheFirstUpdate) {
+    Log log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    Object& o = engine.createObject("o");
+    addRecorder(o, log, "r");
+    for (int i = 0; i < 3; ++i) engine.runFrame(kFrame);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r:start"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r:update"), 3);
+}
+
+TEST(FrameLoop, PhysicsStepsFollowScaledTime) {
+    struct Case {
+        float timeScale;
+        int frames;
+        std::uint64_t steps;
+    };
+    // 60 frames of 1/60 s are one second: 50 steps of 0.02 s at scale 1, 25 at 0.5, none at 0.
+    const Case cases[] = {{1.0f, 60, 50}, {0.5f, 60, 25}, {0.0f, 60, 0}, {2.0f, 30, 50}};
+    for (auto [scale, frames, steps] : cases) {
+        SCOPED_TRACE(scale);
+        Engine engine;
+        engine.time().setTimeScale(scale);
+        for (int i = 0; i < frames; ++i) engine.runFrame(kFrame);
+        EXPECT_EQ(engine.physicsStepCount(), steps);
+    }
+}
+
+TEST(FrameLoop, AStalledFrameRunsAFewStepsNotHundreds) {
+    Engine engine;
+    engine.runFrame(10.0f);  // ten seconds stuck in a debugger
+    EXPECT_LE(engine.physicsStepCount(), 5u);
+    EXPECT_GE(engine.physicsStepCount(), 1u);
+}
+
+TEST(FrameLoop, DeltaTimeIsTheStepLengthInsidePhysicsHandlers) {
+    struct Probe : Component {
+        float seen = -1;
+        void onPhysicsStep() override { seen = engine().time().deltaTime(); }
+    };
+    Engine engine;
+    auto& probe = engine.createObject("o").addComponent<Probe>();
+    engine.runFrame(0.05f);
+    EXPECT_FLOAT_EQ(probe.seen, Time::kPhysicsStep);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.05f);
+}
+
+TEST(FrameLoop, SmoothedFrameTimeFollowsTheFrameTime) {
+    Engine engine;
+    for (int i = 0; i < 100; ++i) engine.runFrame(0.04f);
+    EXPECT_NEAR(engine.time().smoothDeltaTime(), 0.04f, 1e-4f);
+    EXPECT_NEAR(engine.time().time(), 4.0, 1e-4);
+}
+
+TEST(FrameLoop, CreatedRunsAfterTheBuilderHasSetEveryField) {
+    struct Reader : Component {
+        int configured = 0;
+        int seenAtCreation = -1;
+        Object* siblingAtCreation = nullptr;
+        void onCreated() override {
+            seenAtCreation = configured;
+            if (Object* s = object().parent()->findChild("sibling")) siblingAtCreation = s;
+        }
+    };
+    Engine engine;
+    Template makeTree = [](Scene& scene) -> Object& {
+        Object& top = scene.createObject("top");
+        auto& reader = top.createChild("reader").addComponent<Reader>();
+        reader.configured = 7;           // set after addComponent
+        top.createChild("sibling");      // made after the reader
+        return top;
+    };
+    Object& made = engine.spawn(makeTree, Vec3(1, 2, 3), kIdentity);
+    auto* reader = made.getComponentInChildren<Reader>();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->seenAtCreation, 7);
+    EXPECT_NE(reader->siblingAtCreation, nullptr);
+    EXPECT_EQ(made.transform().position(), Vec3(1, 2, 3));
+}
+
+TEST(FrameLoop, DeactivationDisablesAndStopsUpdates) {
+    Log log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    Object& top = engine.createObject("top");
+    Object& child = top.createChild("child");
+    addRecorder(child, log, "c");
+    engine.runFrame(kFrame);
+    log.clear();
+
+    top.setActive(false);
+    EXPECT_EQ(log, (Log{"c:disabled"}));
+    EXPECT_FALSE(child.activeInHierarchy());
+    engine.runFrame(kFrame);
+    EXPECT_EQ(log, (Log{"c:disabled"}));
+
+    top.setActive(true);
+    EXPECT_EQ(log.back(), "c:enabled");
+}
+
+TEST(FrameLoop, QuitReachesEveryComponent) {
+    Log log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    addRecorder(engine.createObject("a"), log, "a");
+    addRecorder(engine.createObject("b"), log, "b");
+    log.clear();
+    engine.quit();
+    EXPECT_EQ(log, (Log{"a:quit", "b:quit"}));
+    EXPECT_TRUE(engine.quitting());
+}
+
+}  // namespace
+}  // namespace kn::test

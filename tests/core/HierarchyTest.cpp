@@ -1,0 +1,136 @@
+// Objects: hierarchy, poses, finding, and deferred destruction with weak references.
+#include "Recorder.h"
+
+#include <gtest/gtest.h>
+
+namespace kn::test {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+TEST(Hierarchy, WorldPoseComposesParentPoses) {
+    Engine engine;
+    Object& parent = engine.createObject("parent");
+    parent.transform().localPosition = {1, 0, 0};
+    parent.transform().localRotation = E(0, 90, 0);  // +z turns onto +x
+    parent.transform().localScale = Vec3(2);
+    Object& child = parent.createChild("child");
+    child.transform().localPosition = {0, 0, 1};
+
+    expectNear(child.transform().position(), {3, 0, 0});
+    expectNear(child.transform().forward(), {1, 0, 0});
+    expectNear(child.transform().inverseTransformPoint({3, 0, 0}), {0, 0, 0});
+
+    child.transform().setPosition({1, 4, 0});
+    expectNear(child.transform().position(), {1, 4, 0});
+    expectNear(child.transform().localPosition, {0, 2, 0});
+}
+
+TEST(Hierarchy, ReparentingKeepsOrResetsTheWorldPose) {
+    Engine engine;
+    Object& a = engine.createObject("a");
+    Object& b = engine.createObject("b");
+    b.transform().localPosition = {0, 5, 0};
+    Object& kept = a.createChild("kept");
+    kept.transform().localPosition = {1, 0, 0};
+    Object& reset = a.createChild("reset");
+    reset.transform().localPosition = {1, 0, 0};
+
+    kept.setParent(&b, true);
+    reset.setParent(&b, false);
+    expectNear(kept.transform().position(), {1, 0, 0});
+    expectNear(reset.transform().position(), {1, 5, 0});
+    EXPECT_EQ(kept.parent(), &b);
+    EXPECT_EQ(a.children().size(), 0u);
+
+    kept.setParent(nullptr);
+    expectNear(kept.transform().position(), {1, 0, 0});
+    EXPECT_EQ(kept.parent(), nullptr);
+}
+
+TEST(Hierarchy, FindsByNamePathTagAndComponent) {
+    Engine engine;
+    Object& fighter = engine.createObject("Fighter");
+    Object& container = fighter.createChild("Player_Container");
+    Object& root = container.createChild("Root");
+    Object& head = root.createChild("Head");
+    head.tag = "Enemy";
+    Object& hidden = engine.createObject("Hidden");
+    hidden.addComponent<Recorder>();
+    hidden.setActive(false);
+
+    EXPECT_EQ(fighter.findChild("Player_Container/Root"), &root);
+    EXPECT_EQ(fighter.findChild("Head"), nullptr);
+    EXPECT_EQ(fighter.findDescendant("Head"), &head);
+    EXPECT_EQ(fighter.findChild("Player_Container/Head"), nullptr);
+    EXPECT_EQ(engine.find("Fighter/Player_Container/Root"), &root);
+    EXPECT_EQ(engine.find("Root"), &root);
+    EXPECT_EQ(engine.findWithTag("Enemy"), &head);
+    EXPECT_EQ(&head.root(), &fighter);
+    EXPECT_EQ(root.path(), "Fighter/Player_Container/Root");
+
+    EXPECT_EQ(engine.find("Hidden"), nullptr);
+    EXPECT_EQ(engine.findComponent<Recorder>(), nullptr);
+    EXPECT_NE(engine.findComponent<Recorder>(true), nullptr);
+}
+
+TEST(Destruction, IsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
+    struct Destroyer : Component {
+        Ref<Object> victim;
+        bool seenDuringFrame = false;
+        void onUpdate() override {
+            if (Object* v = victim.get()) {
+                engine().destroy(*v);
+                seenDuringFrame = bool(victim);  // still readable until the frame ends
+            }
+        }
+    };
+    Log log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    Object& victim = engine.createObject("victim");
+    Object& child = victim.createChild("child");
+    addRecorder(child, log, "child");
+    auto& destroyer = engine.createObject("destroyer").addComponent<Destroyer>();
+    destroyer.victim = victim;
+    Ref<Object> childRef = child;
+    Ref<Recorder> recorderRef = child.getComponent<Recorder>();
+
+    engine.runFrame(1.0f / 60);
+    EXPECT_TRUE(destroyer.seenDuringFrame);
+    EXPECT_FALSE(destroyer.victim);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(recorderRef);
+    EXPECT_EQ(engine.find("victim"), nullptr);
+    EXPECT_EQ(log.back(), "child:destroyed");
+    EXPECT_EQ(log[log.size() - 2], "child:disabled");
+}
+
+TEST(Destruction, DestroyingAComponentLeavesItsObject) {
+    Log log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    Object& o = engine.createObject("o");
+    Recorder& r = addRecorder(o, log, "r");
+    Ref<Recorder> ref = r;
+    engine.destroy(r);  // between frames: at once
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(engine.find("o"), &o);
+}
+
+TEST(Destruction, DelayedDestroyWaitsForScaledTime) {
+    Engine engine;
+    Object& o = engine.createObject("o");
+    Ref<Object> ref = o;
+    engine.destroy(o, 0.5f);
+    for (int i = 0; i < 20; ++i) engine.runFrame(0.02f);
+    EXPECT_TRUE(ref);
+    for (int i = 0; i < 10; ++i) engine.runFrame(0.02f);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace kn::test
