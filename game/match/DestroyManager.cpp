@@ -1,0 +1,3 @@
+#include "game/match/DestroyManager.h"
+
+void DestroyManager::DetroyNow() { engine().destroy(object()); }

@@ -1,0 +1,14 @@
+#include "game/match/SettingValueManager.h"
+
+#include "game/match/PreferenceKeys.h"
+
+using namespace PreferenceKeys;
+
+void SettingValueManager::SetCurrentGraphics(int val) { writePreference(SELECTEDGRAPHICSKEY, val); }
+int SettingValueManager::GetCurrentGraphics() const { return readPreference(SELECTEDGRAPHICSKEY); }
+void SettingValueManager::SetCurrentMusicVolume(float val) { writePreference(CURRENTVOLUMEMUSIC, val); }
+float SettingValueManager::GetCurrentMusicVolume() const { return readPreference(CURRENTVOLUMEMUSIC); }
+void SettingValueManager::SetCurrentSFXVolume(float val) { writePreference(CURRENTVOLUMESFX, val); }
+float SettingValueManager::GetCurrentSFXVolume() const { return readPreference(CURRENTVOLUMESFX); }
+
+void SettingValueManager::onStart() { engine().markSurvivor(object()); }

@@ -1,0 +1,17 @@
+#pragma once
+// The store of the three settings: graphics level, music volume and effects volume. Like the
+// character store it keeps nothing in memory. It survives scene changes from its first frame
+// on, so that a later scene's copy finds it registered and removes itself.
+#include "game/match/Singleton.h"
+
+class SettingValueManager : public Singleton<SettingValueManager> {
+public:
+    void SetCurrentGraphics(int val);
+    int GetCurrentGraphics() const;
+    void SetCurrentMusicVolume(float val);
+    float GetCurrentMusicVolume() const;
+    void SetCurrentSFXVolume(float val);
+    float GetCurrentSFXVolume() const;
+
+    void onStart() override;
+};
