@@ -22,7 +22,8 @@ Engine::~Engine() {
     unload(*activeScene_);
     unload(*persistentScene_);
     for (auto& load : backgroundLoads_) load.staged.reset();
-    modules_.clear();
+    // Last added, first gone: a module may use the ones added before it until its end.
+    while (!modules_.empty()) modules_.pop_back();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -331,6 +332,12 @@ void Engine::each(Hook hook) {
     }
 }
 
+// By index: a module may be added while the others run (one made on first use by a handler).
+template <class Hook, class... Args>
+void Engine::forEachModule(Hook hook, Args... args) {
+    for (std::size_t i = 0; i < modules_.size(); ++i) (modules_[i].get()->*hook)(args...);
+}
+
 void Engine::startPending() {
     auto pending = std::move(toStart_);
     toStart_.clear();
@@ -356,7 +363,7 @@ void Engine::runPhysicsSteps() {
         time_.setInPhysicsStep(true);
         scheduler_.beginPhysicsStep();
         each(&Component::onPhysicsStep);                    // 1. every physics-step handler
-        for (auto& m : modules_) m->stepWorld(float(kStep));  // 2. one world step, 3. its reports
+        forEachModule(&EngineModule::stepWorld, float(kStep));  // 2. one world step, 3. its reports
         scheduler_.resumePhysicsStep();                     // 4. sequences waiting for a step
         time_.advanceFixed();
         time_.setInPhysicsStep(false);
@@ -369,21 +376,21 @@ void Engine::runFrame(float unscaledSeconds) {
     ++frameCount_;
     time_.beginFrame(unscaledSeconds);
     scheduler_.beginFrame();
-    for (auto& m : modules_) m->beginFrame();  // 1. input snapshot
+    forEachModule(&EngineModule::beginFrame);  // 1. input snapshot
     startPending();                            // 2. before-first-frame
     runPhysicsSteps();                         // 3. physics steps due
     each(&Component::onUpdate);                // 4. every frame handler
     scheduler_.runDue();                       // 5. delayed calls and sequences due
     runDelayedDestroys();
     each(&Component::onLateUpdate);            // 6. every after-frame handler
-    for (auto& m : modules_) m->draw();        // 7. drawing
+    forEachModule(&EngineModule::draw);        // 7. drawing
     scheduler_.resumeEndOfFrame();             // 8. end of frame, then deferred destruction
     processDestroyQueue();
     if (pendingLoad_ >= 0) {
         buildScene(std::exchange(pendingLoad_, -1));
     }
     advanceLoads();
-    for (auto& m : modules_) m->endFrame();
+    forEachModule(&EngineModule::endFrame);
     inFrame_ = false;
 }
 

@@ -153,6 +153,8 @@ private:
     void runPhysicsSteps();
     template <class Hook>
     void each(Hook hook);
+    template <class Hook, class... Args>
+    void forEachModule(Hook hook, Args... args);
     void runDelayedDestroys();
     void processDestroyQueue();
     void tearDown(Object& o);
