@@ -1,0 +1,25 @@
+#pragma once
+// The seam through which the game tells the runner about its fighters, for the run report:
+// the game registers a function (see content/BuildList.h) that lists, each time it is
+// called, every fighter of the running scene.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kn {
+class Engine;
+class Object;
+}
+
+struct FighterStatus {
+    std::string name;
+    bool player = false;      // the fighter the player controls
+    bool alive = true;
+    bool active = true;       // its controls act
+    bool balanced = true;     // standing on its balance, not loose or getting up
+    bool knockedOut = false;
+    float hp = 0;             // hit points left
+    kn::Object* root = nullptr;  // the root part: its position and tilt are reported
+};
+
+using FighterSource = std::function<std::vector<FighterStatus>(kn::Engine&)>;

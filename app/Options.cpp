@@ -1,0 +1,164 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+const char* const kUsage = R"(usage: kinetra [options]
+  --headless            no window and no sound device; runs as fast as it can
+  --scene NAME|INDEX    the scene to start in (default: build index 0)
+  --seconds S           stop after S seconds of game time (unscaled: a paused game still ends)
+  --seed N              seed of the random generator (default 1)
+  --script FILE         a timeline of input and commands, one per line
+  --report FILE         write a JSON report of the run at the end
+  --screenshot FILE     a PNG of the last frame
+  --frames DIR          a PNG per frame into DIR
+  --fps N               frames per second of game time: fixed frames of 1/N s
+                        (headless runs and --frames default to 60)
+  --prefs FILE          the preferences file to use (also KINETRA_PREFS)
+  --quality 0|1|2       graphics quality
+  --verbose             print what the interface did (clicks, toggles, slider moves)
+  --help                this text
+
+script lines: the time in game seconds, then one of
+  key down|up|press KEY       KEY is SDL's key name with spaces as underscores (Left_Shift)
+  mouse down|up left|right|middle
+  mouse move DX DY
+  wheel DY
+  impulse TARGET PART X Y Z   TARGET: player, enemy or an object's name; PART: an object below it
+  timescale X
+  screenshot FILE
+'#' starts a comment.
+)";
+
+std::optional<double> RunOptions::fixedFrameTime() const {
+    if (fps) return 1.0 / *fps;
+    if (headless || !framesDir.empty()) return 1.0 / 60;
+    return std::nullopt;
+}
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// One option's value, checked; false with the complaint in error.
+using ValueParser = bool (*)(RunOptions&, std::string_view value, std::string& error);
+
+struct OptionSpec {
+    std::string_view name;
+    ValueParser parse;  // none: a flag without a value
+    bool (*flag)(RunOptions&);
+};
+
+bool positiveSeconds(RunOptions& o, std::string_view v, std::string& error) {
+    double s = 0;
+    if (!parseNumber(v, s) || !std::isfinite(s) || s <= 0) {
+        error = "--seconds needs a number of seconds above 0, not '" + std::string(v) + "'";
+        return false;
+    }
+    o.seconds = s;
+    return true;
+}
+
+bool seed(RunOptions& o, std::string_view v, std::string& error) {
+    if (!parseNumber(v, o.seed)) {
+        error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(v) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool fps(RunOptions& o, std::string_view v, std::string& error) {
+    int n = 0;
+    if (!parseNumber(v, n) || n < 1 || n > 1000) {
+        error = "--fps needs a whole number of frames per second from 1 to 1000, not '" + std::string(v) + "'";
+        return false;
+    }
+    o.fps = n;
+    return true;
+}
+
+bool quality(RunOptions& o, std::string_view v, std::string& error) {
+    int level = -1;
+    if (!parseNumber(v, level) || level < 0 || level > 2) {
+        error = "--quality needs 0, 1 or 2, not '" + std::string(v) + "'";
+        return false;
+    }
+    o.quality = level;
+    return true;
+}
+
+template <std::string RunOptions::*field>
+bool text(RunOptions& o, std::string_view v, std::string&) {
+    o.*field = std::string(v);
+    return true;
+}
+
+const OptionSpec kOptions[] = {
+    {"--headless", nullptr, [](RunOptions& o) { return o.headless = true; }},
+    {"--help", nullptr, [](RunOptions& o) { return o.help = true; }},
+    {"--verbose", nullptr, [](RunOptions& o) { return o.verbose = true; }},
+    {"--scene", text<&RunOptions::scene>, nullptr},
+    {"--seconds", positiveSeconds, nullptr},
+    {"--seed", seed, nullptr},
+    {"--script", text<&RunOptions::scriptPath>, nullptr},
+    {"--report", text<&RunOptions::reportPath>, nullptr},
+    {"--screenshot", text<&RunOptions::screenshotPath>, nullptr},
+    {"--frames", text<&RunOptions::framesDir>, nullptr},
+    {"--fps", fps, nullptr},
+    {"--prefs", text<&RunOptions::prefsPath>, nullptr},
+    {"--quality", quality, nullptr},
+};
+
+const OptionSpec* find(std::string_view name) {
+    for (const OptionSpec& spec : kOptions)
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<RunOptions> parseOptions(std::span<const std::string_view> args, std::string& error) {
+    RunOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        // "--name value" and "--name=value" both work.
+        std::optional<std::string_view> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        const OptionSpec* spec = find(arg);
+        if (!spec) {
+            error = arg.starts_with("-") ? "unknown option " + std::string(arg)
+                                         : "unexpected argument '" + std::string(arg) + "' (options start with --)";
+            return std::nullopt;
+        }
+        if (!spec->parse) {
+            if (inlineValue) {
+                error = std::string(arg) + " takes no value";
+                return std::nullopt;
+            }
+            spec->flag(options);
+            continue;
+        }
+        // The next argument is the value, unless it is another option: "--report --headless"
+        // has lost its file name.
+        std::string_view value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+            value = args[++i];
+        }
+        if (value.empty()) {
+            error = std::string(arg) + " needs a value";
+            return std::nullopt;
+        }
+        if (!spec->parse(options, value, error)) return std::nullopt;
+    }
+    return options;
+}

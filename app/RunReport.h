@@ -1,0 +1,48 @@
+#pragma once
+// What a run did, written as JSON at its end: the scene, how long it ran, the cost of frames
+// and physics steps, and each fighter's state with a trace of its root ten times a second.
+#include "app/FighterSource.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class RunReport {
+public:
+    std::string scene;
+
+    // After each frame: its wall time, the run's clock, and the fighters as they are now.
+    void recordFrame(double frameMilliseconds, double runTime, const std::vector<FighterStatus>& fighters);
+    void recordPhysicsStep(double milliseconds) { stepMs_.push_back(milliseconds); }
+
+    std::string toJson(double seconds, std::uint64_t frames, std::uint64_t physicsSteps) const;
+    // False, with the reason, when the file cannot be written.
+    bool write(const std::string& path, double seconds, std::uint64_t frames, std::uint64_t physicsSteps,
+               std::string& error) const;
+
+private:
+    struct TracePoint {
+        double t;
+        kn::Vec3 root;
+        float tiltDegrees;
+    };
+    struct FighterRecord {
+        kn::Ref<kn::Object> root;
+        FighterStatus last;           // as last seen
+        kn::Vec3 rootPosition{0};
+        float minRootHeight = 0;
+        float maxTiltDegrees = 0;
+        std::vector<TracePoint> trace;
+        bool seen = false;
+    };
+    FighterRecord& recordOf(const FighterStatus& status);
+
+    std::vector<double> frameMs_, stepMs_;
+    std::vector<FighterRecord> fighters_;
+    double nextTraceTime_ = 0;
+};
+
+// The angle in degrees between an object's up and the world's.
+float tiltDegrees(kn::Quat rotation);

@@ -1,0 +1,23 @@
+#pragma once
+// One run of the game, window or headless: sets up the engine and its modules, loads the
+// scene, plays the script, runs frames until the time is up or the window closes, and leaves
+// the pictures and the report asked for.
+#include "app/FighterSource.h"
+#include "app/Options.h"
+
+#include <functional>
+
+namespace kn {
+class Engine;
+}
+
+struct Game {
+    // Adds the game's scenes to the build list.
+    std::function<void(kn::Engine&)> addScenes;
+    // Lists the fighters for the report; none before the game has fighters.
+    FighterSource fighters;
+};
+
+// The process's exit status: 0 done, 1 a failure during the run, 2 a bad command line or
+// script (nothing was simulated).
+int runGame(const RunOptions& options, const Game& game);

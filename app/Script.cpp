@@ -1,0 +1,174 @@
+#include "app/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cctype>
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        std::size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool number(std::string_view text, double& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+// Parses one line's words after the time into command; the complaint on failure.
+class LineParser {
+public:
+    LineParser(std::vector<std::string_view> w, ScriptCommand& command) : w_(std::move(w)), c_(command) {}
+
+    std::string parse() {
+        std::string_view verb = w_[1];
+        if (verb == "key") return key();
+        if (verb == "mouse") return mouse();
+        if (verb == "wheel") return wheel();
+        if (verb == "impulse") return impulse();
+        if (verb == "timescale") return timescale();
+        if (verb == "screenshot") return screenshot();
+        return "unknown command '" + std::string(verb) +
+               "' (expected key, mouse, wheel, impulse, timescale or screenshot)";
+    }
+
+private:
+    std::string arity(std::size_t count, const char* form) {
+        return w_.size() == count ? "" : std::string("expected '") + form + "'";
+    }
+
+    std::string numberAt(std::size_t i, double& value, const char* what) {
+        return number(w_[i], value) ? "" : std::string(what) + " '" + std::string(w_[i]) + "' is not a number";
+    }
+
+    std::string key() {
+        if (auto bad = arity(4, "T key down|up|press KEY"); !bad.empty()) return bad;
+        c_.kind = ScriptCommand::Kind::Key;
+        if (auto bad = action(w_[2], true); !bad.empty()) return bad;
+        std::string name(w_[3]);
+        std::replace(name.begin(), name.end(), '_', ' ');
+        auto key = kn::keyFromName(name);
+        if (!key) return "unknown key '" + std::string(w_[3]) + "' (SDL key names, spaces as underscores: Left_Shift)";
+        c_.key = *key;
+        return "";
+    }
+
+    std::string mouse() {
+        if (w_.size() >= 3 && w_[2] == "move") {
+            if (auto bad = arity(5, "T mouse move DX DY"); !bad.empty()) return bad;
+            c_.kind = ScriptCommand::Kind::MouseMove;
+            double dx = 0, dy = 0;
+            if (auto bad = numberAt(3, dx, "DX"); !bad.empty()) return bad;
+            if (auto bad = numberAt(4, dy, "DY"); !bad.empty()) return bad;
+            c_.delta = {float(dx), float(dy)};
+            return "";
+        }
+        if (auto bad = arity(4, "T mouse down|up left|right, or T mouse move DX DY"); !bad.empty()) return bad;
+        c_.kind = ScriptCommand::Kind::MouseButton;
+        if (auto bad = action(w_[2], false); !bad.empty()) return bad;
+        std::string_view b = w_[3];
+        if (b == "left") c_.button = kn::MouseButton::Left;
+        else if (b == "right") c_.button = kn::MouseButton::Right;
+        else if (b == "middle") c_.button = kn::MouseButton::Middle;
+        else return "unknown mouse button '" + std::string(b) + "' (left, right or middle)";
+        return "";
+    }
+
+    std::string action(std::string_view word, bool pressAllowed) {
+        if (word == "down") c_.action = ScriptCommand::Action::Down;
+        else if (word == "up") c_.action = ScriptCommand::Action::Up;
+        else if (word == "press" && pressAllowed) c_.action = ScriptCommand::Action::Press;
+        else return "expected " + std::string(pressAllowed ? "down, up or press" : "down, up or move") + ", not '" +
+                    std::string(word) + "'";
+        return "";
+    }
+
+    std::string wheel() {
+        if (auto bad = arity(3, "T wheel DY"); !bad.empty()) return bad;
+        c_.kind = ScriptCommand::Kind::Wheel;
+        double dy = 0;
+        if (auto bad = numberAt(2, dy, "DY"); !bad.empty()) return bad;
+        c_.delta = {0, float(dy)};
+        return "";
+    }
+
+    std::string impulse() {
+        if (auto bad = arity(7, "T impulse TARGET PART X Y Z"); !bad.empty()) return bad;
+        c_.kind = ScriptCommand::Kind::Impulse;
+        c_.target = std::string(w_[2]);
+        c_.part = std::string(w_[3]);
+        double x = 0, y = 0, z = 0;
+        if (auto bad = numberAt(4, x, "X"); !bad.empty()) return bad;
+        if (auto bad = numberAt(5, y, "Y"); !bad.empty()) return bad;
+        if (auto bad = numberAt(6, z, "Z"); !bad.empty()) return bad;
+        c_.impulse = {float(x), float(y), float(z)};
+        return "";
+    }
+
+    std::string timescale() {
+        if (auto bad = arity(3, "T timescale X"); !bad.empty()) return bad;
+        c_.kind = ScriptCommand::Kind::TimeScale;
+        double scale = 0;
+        if (auto bad = numberAt(2, scale, "X"); !bad.empty()) return bad;
+        if (scale < 0) return "a time scale cannot be negative";
+        c_.timeScale = float(scale);
+        return "";
+    }
+
+    std::string screenshot() {
+        if (auto bad = arity(3, "T screenshot FILE (no spaces in FILE)"); !bad.empty()) return bad;
+        c_.kind = ScriptCommand::Kind::Screenshot;
+        c_.path = std::string(w_[2]);
+        return "";
+    }
+
+    std::vector<std::string_view> w_;
+    ScriptCommand& c_;
+};
+
+}  // namespace
+
+Script parseScript(std::string_view text) {
+    Script script;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto w = words(line);
+        if (w.empty()) continue;
+
+        ScriptCommand command;
+        command.line = lineNumber;
+        std::string problem;
+        if (!number(w[0], command.time) || command.time < 0) {
+            problem = "expected a time in seconds first, not '" + std::string(w[0]) + "'";
+        } else if (w.size() < 2) {
+            problem = "a time without a command";
+        } else {
+            problem = LineParser(w, command).parse();
+        }
+        if (problem.empty()) {
+            script.commands.push_back(std::move(command));
+        } else {
+            script.errors.push_back({lineNumber, problem});
+        }
+        if (end == text.size()) break;
+    }
+    std::stable_sort(script.commands.begin(), script.commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+    return script;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The input script of a run: a plain-text timeline, one command per line, the time in game
+// seconds first; '#' starts a comment.
+//   T key down|up|press KEY         KEY: SDL's key name, spaces written as underscores
+//   T mouse down|up left|right|middle
+//   T mouse move DX DY              pixels
+//   T wheel DY                      steps, > 0 away from the user
+//   T impulse TARGET PART X Y Z     N·s on the part's rigid body
+//   T timescale X
+//   T screenshot FILE
+#include "engine/core/Math.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/Key.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ScriptCommand {
+    enum class Kind { Key, MouseButton, MouseMove, Wheel, Impulse, TimeScale, Screenshot };
+    enum class Action { Down, Up, Press };
+
+    double time = 0;  // s of game time from the start of the run
+    int line = 0;     // in the script, from 1
+    Kind kind = Kind::Key;
+    Action action = Action::Down;       // Key, MouseButton
+    kn::Key key = kn::Key::Unknown;     // Key
+    kn::MouseButton button = kn::MouseButton::Left;
+    kn::Vec2 delta{0};                  // MouseMove; Wheel in y
+    std::string target, part;           // Impulse
+    kn::Vec3 impulse{0};                // Impulse
+    float timeScale = 1;                // TimeScale
+    std::string path;                   // Screenshot
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;  // in time order; equal times in line order
+    std::vector<ScriptError> errors;      // every bad line; a script with any is not run
+};
+
+Script parseScript(std::string_view text);

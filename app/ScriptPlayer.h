@@ -1,0 +1,32 @@
+#pragma once
+// Plays an input script into a run: each command runs in the first frame whose time reaches
+// it. Input commands go through Input's queue, as a window's events would.
+#include "app/Script.h"
+
+#include <vector>
+
+namespace kn {
+class Engine;
+class Object;
+}
+
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+
+    // Runs every command due by runTime (seconds of the run's clock), just before the frame
+    // that reaches it. A key press lets go in the frame after it went down.
+    void runDue(double runTime, kn::Engine& engine);
+
+    // The object the impulse of a command acts on: PART at or below TARGET, where TARGET is
+    // "player" (the object tagged "Player"), "enemy" (the newest opponent, whose parts are
+    // tagged "Enemy") or an object's name. None when there is no such part.
+    static kn::Object* findPart(kn::Engine& engine, const std::string& target, const std::string& part);
+
+private:
+    void run(const ScriptCommand& command, kn::Engine& engine);
+
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    std::vector<kn::Key> releaseNextFrame_;
+};

@@ -1,0 +1,13 @@
+#include "content/BuildList.h"
+
+#include "content/FighterReport.h"
+#include "content/SandboxScene.h"
+#include "content/ShowroomScene.h"
+#include "engine/core/Engine.h"
+
+void addBuildList(kn::Engine& engine) {
+    engine.addScene("Showroom", buildShowroom);
+    engine.addScene(sandbox::kName, buildSandbox);
+}
+
+FighterSource fighterSource() { return listFighters; }

@@ -1,0 +1,15 @@
+#pragma once
+// The game's scenes in build order, and what the runner reports of its fighters.
+#include "app/FighterSource.h"
+
+namespace kn {
+class Engine;
+}
+
+// Adds every scene of the game to the engine's build list. Index 0 is where a run starts
+// when no scene is asked for.
+void addBuildList(kn::Engine& engine);
+
+// Lists the fighters of the running scene for the run report; empty until the game has
+// fighters to list.
+FighterSource fighterSource();

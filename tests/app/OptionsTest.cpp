@@ -1,0 +1,81 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::optional<RunOptions> parse(std::vector<std::string_view> args, std::string& error) {
+    return parseOptions(args, error);
+}
+
+}  // namespace
+
+TEST(Options, NoOptionsOpenTheWindowAtIndexZero) {
+    std::string error;
+    auto o = parse({}, error);
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->headless);
+    EXPECT_EQ(o->scene, "");
+    EXPECT_FALSE(o->seconds);
+    EXPECT_FALSE(o->fixedFrameTime());  // frames follow the clock on the wall
+}
+
+TEST(Options, EveryOptionIsRead) {
+    std::string error;
+    auto o = parse({"--headless", "--scene", "Showroom", "--seconds", "10", "--seed", "42", "--script", "s.txt",
+                    "--report=out.json", "--screenshot", "shot.png", "--frames", "frames", "--fps", "30", "--prefs",
+                    "p.prefs", "--quality", "1"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->scene, "Showroom");
+    EXPECT_EQ(o->seconds, 10.0);
+    EXPECT_EQ(o->seed, 42u);
+    EXPECT_EQ(o->scriptPath, "s.txt");
+    EXPECT_EQ(o->reportPath, "out.json");
+    EXPECT_EQ(o->screenshotPath, "shot.png");
+    EXPECT_EQ(o->framesDir, "frames");
+    EXPECT_EQ(o->fps, 30);
+    EXPECT_EQ(o->prefsPath, "p.prefs");
+    EXPECT_EQ(o->quality, 1);
+    EXPECT_DOUBLE_EQ(*o->fixedFrameTime(), 1.0 / 30);
+}
+
+TEST(Options, HeadlessRunsAndFramesStepASixtiethByDefault) {
+    std::string error;
+    EXPECT_DOUBLE_EQ(*parse({"--headless"}, error)->fixedFrameTime(), 1.0 / 60);
+    EXPECT_DOUBLE_EQ(*parse({"--frames", "dir"}, error)->fixedFrameTime(), 1.0 / 60);
+}
+
+TEST(Options, BadCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* complaint;
+    };
+    const Case kCases[] = {
+        {{"--fullscreen"}, "unknown option --fullscreen"},
+        {{"-h"}, "unknown option -h"},
+        {{"Showroom"}, "unexpected argument 'Showroom'"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--report", "--headless"}, "--report needs a value"},
+        {{"--report="}, "--report needs a value"},
+        {{"--seconds", "ten"}, "--seconds needs a number"},
+        {{"--seconds", "0"}, "above 0"},
+        {{"--seconds", "-3"}, "above 0"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--fps", "0"}, "--fps needs a whole number"},
+        {{"--fps", "60.5"}, "--fps"},
+        {{"--quality", "3"}, "--quality needs 0, 1 or 2"},
+        {{"--quality", "high"}, "--quality needs 0, 1 or 2"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const Case& c : kCases) {
+        std::string error;
+        SCOPED_TRACE(c.complaint);
+        EXPECT_FALSE(parse(c.args, error));
+        EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
+    }
+}

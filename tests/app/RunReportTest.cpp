@@ -1,0 +1,68 @@
+#include "app/RunReport.h"
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+using namespace kn;
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(RunReport, TimingsAreSummarisedByMedianAndMaximum) {
+    RunReport report;
+    report.scene = "Showroom";
+    for (double ms : {4.0, 1.0, 3.0, 2.0}) report.recordFrame(ms, 0, {});
+    for (double ms : {0.5, 0.25, 2.0}) report.recordPhysicsStep(ms);
+    std::string json = report.toJson(10, 600, 500);
+    EXPECT_TRUE(has(json, "\"scene\": \"Showroom\"")) << json;
+    EXPECT_TRUE(has(json, "\"seconds\": 10,"));
+    EXPECT_TRUE(has(json, "\"frames\": 600,"));
+    EXPECT_TRUE(has(json, "\"physics_steps\": 500,"));
+    EXPECT_TRUE(has(json, "\"frame_ms\": {\"median\": 2.5, \"max\": 4}"));
+    EXPECT_TRUE(has(json, "\"physics_step_ms\": {\"median\": 0.5, \"max\": 2}"));
+    EXPECT_TRUE(has(json, "\"fighters\": []"));
+}
+
+TEST(RunReport, FightersKeepTheirLowestRootTheirGreatestTiltAndATenHertzTrace) {
+    Engine engine;
+    Object& root = engine.createObject("Root");
+    RunReport report;
+    FighterStatus status{.name = "Player \"One\"", .player = true, .hp = 75, .root = &root};
+    const float heights[] = {1.0f, 0.4f, 0.9f};
+    for (int frame = 1; frame <= 60; ++frame) {
+        root.transform().setPose({0, heights[frame % 3], 0}, frame == 30 ? E(0, 0, 80) : kIdentity);
+        report.recordFrame(1, frame / 60.0, {status});
+    }
+    std::string json = report.toJson(1, 60, 50);
+    EXPECT_TRUE(has(json, "\"name\": \"Player \\\"One\\\"\"")) << json;
+    EXPECT_TRUE(has(json, "\"player\": true, \"alive\": true"));
+    EXPECT_TRUE(has(json, "\"hp\": 75"));
+    EXPECT_TRUE(has(json, "\"min_root_height\": 0.4"));
+    EXPECT_TRUE(has(json, "\"max_tilt_deg\": 80"));
+    EXPECT_TRUE(has(json, "\"root\": [0, 1, 0]"));  // frame 60: heights[0]
+    // Points at 1/60, 0.1, 0.2 ... 0.9: ten in the second.
+    std::size_t points = 0;
+    for (std::size_t at = json.find("\"trace\""); (at = json.find("[0.", at + 1)) != std::string::npos;) ++points;
+    EXPECT_EQ(points, 10u);
+
+    // A fighter whose tree is gone is no longer alive.
+    engine.destroy(root);
+    std::string after = report.toJson(1, 60, 50);
+    EXPECT_TRUE(has(after, "\"alive\": false"));
+}
+
+TEST(RunReport, NumbersJsonCannotHoldBecomeNull) {
+    RunReport report;
+    report.recordFrame(std::nan(""), 0, {});
+    EXPECT_TRUE(has(report.toJson(1, 1, 0), "\"median\": null"));
+}
+
+TEST(RunReport, TiltIsTheAngleOfUpFromTheVertical) {
+    EXPECT_NEAR(tiltDegrees(kIdentity), 0, 1e-4f);
+    EXPECT_NEAR(tiltDegrees(E(30, 0, 0)), 30, 1e-3f);
+    EXPECT_NEAR(tiltDegrees(E(0, 170, 0)), 0, 1e-3f);  // turning about up is no tilt
+    EXPECT_NEAR(tiltDegrees(E(180, 0, 0)), 180, 1e-3f);
+}

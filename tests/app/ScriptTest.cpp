@@ -1,0 +1,105 @@
+#include "app/Script.h"
+
+#include <gtest/gtest.h>
+
+using Kind = ScriptCommand::Kind;
+using Action = ScriptCommand::Action;
+
+TEST(Script, EveryKindOfLineIsRead) {
+    Script s = parseScript(
+        "# a comment line\n"
+        "0.5 key down W\n"
+        "1 key press Left_Shift   # trailing comment\n"
+        "\n"
+        "1.5 key up Space\n"
+        "2 mouse down left\n"
+        "2 mouse up right\n"
+        "2.25 mouse move 40 -12.5\n"
+        "2.5 wheel -1\n"
+        "4 impulse player Head 0 0 30\n"
+        "5 timescale 0.5\n"
+        "6 screenshot out/six.png\n");
+    ASSERT_TRUE(s.errors.empty()) << s.errors.front().message;
+    ASSERT_EQ(s.commands.size(), 10u);
+    const auto& c = s.commands;
+    EXPECT_EQ(c[0].kind, Kind::Key);
+    EXPECT_EQ(c[0].action, Action::Down);
+    EXPECT_EQ(c[0].key, kn::Key::W);
+    EXPECT_EQ(c[0].time, 0.5);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].action, Action::Press);
+    EXPECT_EQ(c[1].key, kn::Key::LeftShift);
+    EXPECT_EQ(c[2].action, Action::Up);
+    EXPECT_EQ(c[2].key, kn::Key::Space);
+    EXPECT_EQ(c[2].line, 5);
+    EXPECT_EQ(c[3].kind, Kind::MouseButton);
+    EXPECT_EQ(c[3].button, kn::MouseButton::Left);
+    EXPECT_EQ(c[4].button, kn::MouseButton::Right);
+    EXPECT_EQ(c[4].action, Action::Up);
+    EXPECT_EQ(c[5].kind, Kind::MouseMove);
+    EXPECT_EQ(c[5].delta, kn::Vec2(40, -12.5f));
+    EXPECT_EQ(c[6].kind, Kind::Wheel);
+    EXPECT_EQ(c[6].delta, kn::Vec2(0, -1));
+    EXPECT_EQ(c[7].kind, Kind::Impulse);
+    EXPECT_EQ(c[7].target, "player");
+    EXPECT_EQ(c[7].part, "Head");
+    EXPECT_EQ(c[7].impulse, kn::Vec3(0, 0, 30));
+    EXPECT_EQ(c[8].kind, Kind::TimeScale);
+    EXPECT_EQ(c[8].timeScale, 0.5f);
+    EXPECT_EQ(c[9].kind, Kind::Screenshot);
+    EXPECT_EQ(c[9].path, "out/six.png");
+}
+
+TEST(Script, CommandsRunInTimeOrderAndEqualTimesInLineOrder) {
+    Script s = parseScript("3 key down A\r\n1 key down B\r\n3 key up A\r\n1 wheel 1");
+    ASSERT_TRUE(s.errors.empty());
+    ASSERT_EQ(s.commands.size(), 4u);
+    EXPECT_EQ(s.commands[0].line, 2);
+    EXPECT_EQ(s.commands[1].line, 4);
+    EXPECT_EQ(s.commands[2].line, 1);
+    EXPECT_EQ(s.commands[3].line, 3);
+}
+
+TEST(Script, BadLinesAreNamedWithTheirNumberAndTheirFault) {
+    struct Case {
+        const char* line;
+        const char* complaint;
+    };
+    const Case kCases[] = {
+        {"key down W", "expected a time in seconds first"},
+        {"-1 key down W", "expected a time"},
+        {"1.5", "a time without a command"},
+        {"1 jump", "unknown command 'jump'"},
+        {"1 key down", "expected 'T key down|up|press KEY'"},
+        {"1 key hold W", "expected down, up or press"},
+        {"1 key down Left Shift", "expected 'T key down|up|press KEY'"},
+        {"1 key down Shift_Left", "unknown key 'Shift_Left'"},
+        {"1 mouse press left", "expected down, up or move"},
+        {"1 mouse down centre", "unknown mouse button 'centre'"},
+        {"1 mouse move 10", "expected 'T mouse move DX DY'"},
+        {"1 mouse move 10 up", "DY 'up' is not a number"},
+        {"1 wheel", "expected 'T wheel DY'"},
+        {"1 impulse player Head 0 0", "expected 'T impulse TARGET PART X Y Z'"},
+        {"1 impulse player Head 0 zero 0", "Y 'zero' is not a number"},
+        {"1 timescale -1", "cannot be negative"},
+        {"1 timescale fast", "X 'fast' is not a number"},
+        {"1 screenshot", "expected 'T screenshot FILE"},
+        {"1 screenshot a b", "expected 'T screenshot FILE"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.line);
+        // Between two good lines, so that the line number counts.
+        Script s = parseScript(std::string("0 key down W\n") + c.line + "\n2 key up W\n");
+        ASSERT_EQ(s.errors.size(), 1u);
+        EXPECT_EQ(s.errors[0].line, 2);
+        EXPECT_NE(s.errors[0].message.find(c.complaint), std::string::npos) << s.errors[0].message;
+        EXPECT_EQ(s.commands.size(), 2u);
+    }
+}
+
+TEST(Script, EveryBadLineIsReported) {
+    Script s = parseScript("1 key down Nope\n# fine\n2 wheel x\n3 wheel 1\n");
+    ASSERT_EQ(s.errors.size(), 2u);
+    EXPECT_EQ(s.errors[0].line, 1);
+    EXPECT_EQ(s.errors[1].line, 3);
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Bad command lines and bad script lines stop the run before anything is simulated, with a
+message naming what was wrong, and a non-zero exit."""
+import os
+import subprocess
+import sys
+
+kinetra, work = sys.argv[1], sys.argv[2]
+os.makedirs(work, exist_ok=True)
+env = dict(os.environ, ALSOFT_DRIVERS="null")
+report = os.path.join(work, "report.json")
+script = os.path.join(work, "bad.txt")
+with open(script, "w") as f:
+    f.write("# two good lines, then a bad one\n0.5 key down W\n1 key up W\n2 key down Shift_Left\n")
+
+cases = [
+    (["--headless", "--seconds", "1", "--frobnicate"], "unknown option --frobnicate"),
+    (["--headless", "--seconds", "ten"], "--seconds needs a number"),
+    (["--headless", "--quality", "5", "--seconds", "1"], "--quality needs 0, 1 or 2"),
+    (["--headless", "--seconds", "1", "--scene", "Nowhere"], "no scene 'Nowhere'"),
+    (["--headless", "--seconds", "1", "--script", script], "bad.txt line 4: unknown key 'Shift_Left'"),
+    (["--headless", "--seconds", "1", "--script", os.path.join(work, "missing.txt")], "cannot read the script"),
+    (["--headless"], "needs --seconds"),
+]
+for args, complaint in cases:
+    if os.path.exists(report):
+        os.remove(report)
+    done = subprocess.run([kinetra, *args, "--report", report], env=env, capture_output=True, text=True, timeout=60)
+    assert done.returncode == 2, f"{args}: exit {done.returncode}"
+    assert complaint in done.stderr, f"{args}: expected '{complaint}' in:\n{done.stderr}"
+    assert not os.path.exists(report), f"{args}: a report was written, so the run went ahead"
+
+help_run = subprocess.run([kinetra, "--help"], capture_output=True, text=True, timeout=60)
+assert help_run.returncode == 0 and "--headless" in help_run.stdout and "impulse TARGET PART" in help_run.stdout
+print("bad input refused")
