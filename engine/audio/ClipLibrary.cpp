@@ -1,0 +1,82 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include "engine/audio/SynthesisedClips.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace kn {
+
+namespace {
+
+struct Recipe {
+    const char* name;
+    std::function<synth::Buffer()> make;
+};
+
+const std::vector<Recipe>& recipes() {
+    static const std::vector<Recipe> table{
+        {"punch1", [] { return clips::punch(1); }},
+        {"punch2", [] { return clips::punch(2); }},
+        {"punch3", [] { return clips::punch(3); }},
+        {"kick1", [] { return clips::kick(1); }},
+        {"kick2", [] { return clips::kick(2); }},
+        {"kick3", [] { return clips::kick(3); }},
+        {"whoosh1", [] { return clips::whoosh(1); }},
+        {"whoosh2", [] { return clips::whoosh(2); }},
+        {"knockout", [] { return clips::knockout(); }},
+        {"dismember1", [] { return clips::dismember(1); }},
+        {"dismember2", [] { return clips::dismember(2); }},
+        {"jump1", [] { return clips::jump(1); }},
+        {"jump2", [] { return clips::jump(2); }},
+        {"click1", [] { return clips::click(1); }},
+        {"click2", [] { return clips::click(2); }},
+        {"chime", [] { return clips::chime(); }},
+        {"spawn", [] { return clips::spawn(); }},
+        {"reset", [] { return clips::reset(); }},
+        {"gunshot1", [] { return clips::gunshot(1); }},
+        {"gunshot2", [] { return clips::gunshot(2); }},
+        {"shell1", [] { return clips::shellClink(1); }},
+        {"shell2", [] { return clips::shellClink(2); }},
+        {"spark", [] { return clips::spark(); }},
+        {"music", [] { return clips::musicLoop(); }},
+    };
+    return table;
+}
+
+const Recipe* findRecipe(std::string_view name) {
+    for (auto& r : recipes())
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+ClipHandle ClipLibrary::get(std::string_view name) {
+    static std::map<std::string, ClipHandle, std::less<>> made;
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    const Recipe* recipe = findRecipe(name);
+    if (!recipe) throw std::invalid_argument("no sound named \"" + std::string(name) + "\" in the clip library");
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = recipe->name;
+    clip->samples = recipe->make();
+    return made.emplace(clip->name, std::move(clip)).first->second;
+}
+
+bool ClipLibrary::has(std::string_view name) { return findRecipe(name) != nullptr; }
+
+std::vector<std::string> ClipLibrary::names() {
+    std::vector<std::string> all;
+    for (auto& r : recipes()) all.emplace_back(r.name);
+    return all;
+}
+
+std::vector<ClipHandle> ClipLibrary::family(std::string_view prefix) {
+    std::vector<ClipHandle> found;
+    for (auto& r : recipes())
+        if (std::string_view(r.name).starts_with(prefix)) found.push_back(get(r.name));
+    return found;
+}
+
+}  // namespace kn
