@@ -1,0 +1,233 @@
+// The simple AI through the real frame loop: its strike timing runs on delayed calls, its
+// distances on the fighters' root bodies in the physics world.
+#include "TestFighter.h"
+#include "game/control/AIWeaponHands.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+
+namespace kt::test {
+namespace {
+
+using kn::Vec3;
+
+constexpr bool KT_Inputs::*kStrikeFlags[] = {
+    &KT_Inputs::keyPunchLeft_Input, &KT_Inputs::keyPunchRight_Input,
+    &KT_Inputs::keyKickLeft_Input, &KT_Inputs::keyKickRight_Input};
+
+// The strike flags set now, as bits in the order punch left, punch right, kick left, kick right.
+int strikesSet(const KT_Inputs& inputs) {
+    int bits = 0;
+    for (int i = 0; i < 4; ++i)
+        if (inputs.*kStrikeFlags[i]) bits |= 1 << i;
+    return bits;
+}
+
+TEST(MainMenuAI, HoldsEachStrikeForItsActionTimeAndRestsAsLongAgain) {
+    kn::Engine engine(7);
+    KT_Inputs& inputs = engine.createObject("Demo Fighter").addComponent<KT_Inputs>();
+    inputs.simpleAI = true;
+    inputs.isMainMenu = true;
+
+    int actionsSeen[4] = {};
+    for (int draw = 0; draw < 24; ++draw) {
+        SCOPED_TRACE(draw);
+        engine.runFrame(kFrame);  // draws the next action
+        ASSERT_TRUE(inputs.isActionPerforming());
+        int strike = strikesSet(inputs);
+        ASSERT_TRUE(strike == 1 || strike == 2 || strike == 4 || strike == 8) << strike;
+        actionsSeen[std::countr_zero(unsigned(strike))]++;
+        float actionTime = inputs.currentActionTime();
+        EXPECT_GE(actionTime, 0.5f);
+        EXPECT_LE(actionTime, 1.5f);
+        double drawn = engine.time().time();
+
+        while (strikesSet(inputs) != 0) engine.runFrame(kFrame);
+        double released = engine.time().time();
+        EXPECT_GE(released - drawn, actionTime - 1e-4);
+        EXPECT_LT(released - drawn, actionTime + kFrame + 1e-4);
+        EXPECT_TRUE(inputs.isActionPerforming());  // the rest after the strike
+
+        while (inputs.isActionPerforming()) engine.runFrame(kFrame);
+        double rested = engine.time().time();
+        EXPECT_GE(rested - drawn, 2 * actionTime - 1e-4);
+        EXPECT_LT(rested - drawn, 2 * actionTime + 2 * kFrame + 1e-4);
+    }
+    for (int seen : actionsSeen) EXPECT_GT(seen, 0);
+}
+
+// An AI fighter at the origin facing +z (unless turned) and its opponent, whose head it tracks.
+struct Arena {
+    std::unique_ptr<kn::Engine> engine = std::make_unique<kn::Engine>(3);
+    TestFighter ai;
+    TestFighter opponent;
+
+    explicit Arena(kn::Quat facing = kn::kIdentity) {
+        spawnFloor(*engine);
+        ai = spawnTestFighter(*engine, "AI", {0, 1, 0}, facing);
+        opponent = spawnTestFighter(*engine, "Opponent", {0, 1, 20});
+        ai.inputs->simpleAI = true;
+        ai.controller->trackObject = &opponent.head();
+        engine->runFrame(kFrame);  // the fighters' first frame, with nothing to track in range
+        ai.controller->moveDir = Vec3(0.6f, 0, 0.8f);  // left over from earlier frames
+        ai.inputs->key_Inputs.y = 0.5f;
+    }
+    // The tracked head `distance` m straight ahead of the AI's root part.
+    void placeTarget(float distance) { opponent.head().transform().setPosition(Vec3(0, 1, distance)); }
+    void frame() { engine->runFrame(kFrame); }
+};
+
+TEST(ArenaAI, AttacksWithinThreeMetresAndApproachesWithinTheTrackingRange) {
+    struct Case {
+        float distance;
+        bool attacks;
+        bool approaches;
+    };
+    const Case cases[] = {
+        {1.0f, true, false},  {2.99f, true, false}, {3.0f, false, false}, {3.01f, false, true},
+        {4.5f, false, true},  {4.99f, false, true}, {5.0f, false, false}, {8.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Arena arena;
+        arena.placeTarget(c.distance);
+        arena.frame();
+        EXPECT_EQ(arena.ai.inputs->isActionPerforming(), c.attacks);
+        EXPECT_EQ(strikesSet(*arena.ai.inputs) != 0, c.attacks);
+        EXPECT_EQ(arena.ai.controller->moveDir, c.approaches ? Vec3(0, 0, 1) : Vec3(0));
+        EXPECT_EQ(arena.ai.inputs->key_Inputs.y, c.approaches ? 1.0f : 0.0f);
+        EXPECT_EQ(arena.ai.inputs->key_Inputs.x, 0.0f);
+    }
+}
+
+TEST(ArenaAI, WalksAlongItsFacingFlattenedOntoTheGround) {
+    struct Case {
+        const char* name;
+        kn::Quat facing;
+        Vec3 moveDir;
+    };
+    const Case cases[] = {
+        {"turned right, leaning forward", kn::E(30, 90, 0), {1, 0, 0}},
+        {"turned left, leaning back", kn::E(-45, -90, 0), {-1, 0, 0}},
+        {"facing straight up", kn::E(-90, 0, 0), {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena arena(c.facing);
+        arena.placeTarget(4);
+        arena.frame();
+        EXPECT_NEAR(glm::distance(arena.ai.controller->moveDir, c.moveDir), 0, 1e-5f);
+        EXPECT_EQ(arena.ai.inputs->key_Inputs.y, 1.0f);
+    }
+}
+
+TEST(ArenaAI, StandsStillBesideAFallenOpponent) {
+    struct Case {
+        const char* name;
+        bool dead, knockedOut;
+    };
+    for (Case c : {Case{"dead", true, false}, Case{"knocked out", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Arena arena;
+        arena.opponent.state->isAlive = !c.dead;
+        arena.opponent.state->isKnockedOut = c.knockedOut;
+        arena.placeTarget(2);
+        arena.frame();
+        EXPECT_FALSE(arena.ai.inputs->isActionPerforming());
+        EXPECT_EQ(arena.ai.controller->moveDir, Vec3(0));
+        EXPECT_EQ(arena.ai.inputs->key_Inputs.y, 0.0f);
+    }
+}
+
+TEST(ArenaAI, DecidesNothingWhileDownOrWithoutATarget) {
+    struct Case {
+        const char* name;
+        bool dead, knockedOut, target;
+    };
+    const Case cases[] = {{"dead", true, false, true}, {"knocked out", false, true, true}, {"no target", false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena arena;
+        arena.ai.state->isAlive = !c.dead;
+        arena.ai.state->isKnockedOut = c.knockedOut;
+        if (!c.target) arena.ai.controller->trackObject.reset();
+        arena.placeTarget(2);
+        arena.frame();
+        EXPECT_FALSE(arena.ai.inputs->isActionPerforming());
+        EXPECT_EQ(arena.ai.controller->moveDir, Vec3(0.6f, 0, 0.8f));
+        EXPECT_EQ(arena.ai.inputs->key_Inputs.y, 0.5f);
+    }
+}
+
+TEST(ArenaAI, AStrikeRunsItsCourseAfterTheFighterGoesDown) {
+    Arena arena;
+    arena.placeTarget(2);
+    arena.frame();
+    int strike = strikesSet(*arena.ai.inputs);
+    ASSERT_NE(strike, 0);
+    arena.ai.state->isKnockedOut = true;
+    arena.frame();
+    EXPECT_EQ(strikesSet(*arena.ai.inputs), strike);  // still charging
+    for (int i = 0; i < 100; ++i) arena.frame();     // 1.67 s: past the longest hold
+    EXPECT_EQ(strikesSet(*arena.ai.inputs), 0);
+}
+
+// Weapon handling as the weapons library will answer it, for one fighter.
+struct FakeHands : AIWeaponHands {
+    mutable bool check = false;
+    bool handles = true, left = false, right = false;
+    bool* simpleAIWeaponCheck(const KT_Dependencies&) const override { return handles ? &check : nullptr; }
+    bool holdsWeaponLeft(const KT_Dependencies&) const override { return left; }
+    bool holdsWeaponRight(const KT_Dependencies&) const override { return right; }
+};
+
+TEST(ArenaAI, SearchesForAWeaponWithAnEmptyHand) {
+    struct Case {
+        const char* name;
+        bool handles, left, right;
+        bool pulsesLeft, pulsesRight;
+    };
+    const Case cases[] = {
+        {"both hands empty", true, false, false, true, false},
+        {"left hand armed", true, true, false, false, true},
+        {"right hand armed", true, false, true, true, false},
+        {"both hands armed", true, true, true, false, false},
+        {"no weapon handling", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHands hands;
+        hands.handles = c.handles;
+        hands.left = c.left;
+        hands.right = c.right;
+        AIWeaponHands::install(&hands);
+        Arena arena;
+        arena.placeTarget(10);
+        arena.frame();
+        EXPECT_EQ(hands.check, c.pulsesLeft || c.pulsesRight);  // a search is under way
+
+        // One second: a search every 0.1..0.3 s, each pulsing one equip key for about a frame.
+        int leftPulses = 0, rightPulses = 0, framesHeld = 0;
+        bool wasLeft = false, wasRight = false;
+        for (int i = 0; i < 60; ++i) {
+            arena.frame();
+            bool isLeft = arena.ai.inputs->keyEquipLeft_Input, isRight = arena.ai.inputs->keyEquipRight_Input;
+            leftPulses += isLeft && !wasLeft;
+            rightPulses += isRight && !wasRight;
+            framesHeld += isLeft || isRight;
+            wasLeft = isLeft;
+            wasRight = isRight;
+        }
+        EXPECT_EQ(leftPulses >= 3, c.pulsesLeft) << leftPulses;
+        EXPECT_EQ(rightPulses >= 3, c.pulsesRight) << rightPulses;
+        EXPECT_EQ(leftPulses == 0, !c.pulsesLeft);
+        EXPECT_EQ(rightPulses == 0, !c.pulsesRight);
+        EXPECT_LE(framesHeld, 2 * (leftPulses + rightPulses));
+        AIWeaponHands::install(nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace kt::test
