@@ -18,6 +18,7 @@ const char* const kUsage = R"(usage: kinetra [options]
   --prefs FILE          the preferences file to use (also KINETRA_PREFS)
   --quality 0|1|2       graphics quality
   --verbose             print what the interface did (clicks, toggles, slider moves)
+  --mobile              the phone's on-screen stick and buttons, driven by mouse or touch
   --help                this text
 
 script lines: the time in game seconds, then one of
@@ -102,6 +103,7 @@ const OptionSpec kOptions[] = {
     {"--headless", nullptr, [](RunOptions& o) { return o.headless = true; }},
     {"--help", nullptr, [](RunOptions& o) { return o.help = true; }},
     {"--verbose", nullptr, [](RunOptions& o) { return o.verbose = true; }},
+    {"--mobile", nullptr, [](RunOptions& o) { return o.mobile = true; }},
     {"--scene", text<&RunOptions::scene>, nullptr},
     {"--seconds", positiveSeconds, nullptr},
     {"--seed", seed, nullptr},

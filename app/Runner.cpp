@@ -121,6 +121,7 @@ int runGame(const RunOptions& options, const Game& game) {
     } teardown{renderer, input, inputDevice};
 
     game.addScenes(engine);
+    if (options.mobile && game.enterMobileMode) game.enterMobileMode(engine);
     const int sceneIndex = engine.sceneIndex(options.scene.empty() ? "0" : options.scene);
     if (sceneIndex < 0) {
         complain("no scene '" + options.scene + "' in the build list (" + sceneList(engine) + ")");

@@ -16,6 +16,8 @@ struct Game {
     std::function<void(kn::Engine&)> addScenes;
     // Lists the fighters for the report; none before the game has fighters.
     FighterSource fighters;
+    // Hands the player's fighter to the phone's on-screen controls (--mobile).
+    std::function<void(kn::Engine&)> enterMobileMode;
 };
 
 // The process's exit status: 0 done, 1 a failure during the run, 2 a bad command line or

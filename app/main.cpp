@@ -2,6 +2,7 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "content/BuildList.h"
+#include "game/control/MobileControls.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return runGame(*options, {.addScenes = addBuildList, .fighters = fighterSource()});
+        return runGame(*options,
+                       {.addScenes = addBuildList, .fighters = fighterSource(), .enterMobileMode = enterMobileMode});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kinetra: %s\n", e.what());
         return 1;
