@@ -1,0 +1,72 @@
+#pragma once
+// The physics of one engine: the module that steps the world inside the frame loop and
+// answers queries. Engine::runFrame calls stepWorld(0.02) once per physics step, after every
+// component's onPhysicsStep; contact and trigger reports go out inside it, after the step.
+//
+// Queries see the world as the last step left it (plus teleports of bodies whose objects
+// were moved since). They skip triggers and colliders that contain the query's start.
+#include "engine/core/EngineModule.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsDebugView.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kn {
+
+class Engine;
+class Collider;
+namespace physics {
+class World;
+}
+
+class PhysicsWorld : public EngineModule {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    // The engine's physics, added on first use.
+    static PhysicsWorld& of(Engine& engine);
+
+    Vec3 gravity() const;  // m/s²; (0, -9.81, 0) unless set
+    void setGravity(Vec3 metresPerSecondSquared);
+
+    // Sequential-impulse iterations per step. Joint accuracy follows it: anchors of a standing
+    // ragdoll open by about 8 mm at 10 iterations and 2.6 mm at 20; each iteration costs
+    // about the same. Default kDefaultSolverIterations.
+    static constexpr int kDefaultSolverIterations = 30;
+    int solverIterations() const;
+    void setSolverIterations(int iterations);
+
+    // --- queries; direction need not be unit length, a zero direction hits nothing ---
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
+                                      LayerMask mask = LayerMask::defaultRaycastLayers()) const;
+    // Every collider along the ray, nearest first.
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
+                                       LayerMask mask = LayerMask::defaultRaycastLayers()) const;
+    // A sphere of this radius swept from origin along direction; the first collider it touches.
+    std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = INFINITY,
+                                         LayerMask mask = LayerMask::defaultRaycastLayers()) const;
+    // Every collider that overlaps the sphere, in a stable order.
+    std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask = LayerMask::everything(),
+                                         bool includeTriggers = false) const;
+
+    // --- inspection ---
+    PhysicsDebugView debugView() const;
+    const PhysicsStepStats& lastStepStats() const;
+
+    // --- EngineModule ---
+    void stepWorld(float seconds) override;
+
+    // The Bullet side; only the module's own files use it.
+    physics::World& impl() const { return *impl_; }
+
+private:
+    std::unique_ptr<physics::World> impl_;
+};
+
+}  // namespace kn

@@ -1,0 +1,73 @@
+#pragma once
+// A rigid body's Bullet side: the btRigidBody, its compound of solid colliders, its centre of
+// mass frame, and what ties it to its object's transform.
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/bullet/Pose.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kn::physics {
+
+class World;
+struct ColliderState;
+
+struct BodyState {
+    explicit BodyState(RigidBody& owner);
+    ~BodyState();
+
+    RigidBody& owner;
+    World* world = nullptr;  // while enabled
+    std::uint64_t id = 0;
+    bool inDynamicsWorld = false;
+    bool shapeDirty = true;
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> solids;    // children of the compound, in child order
+    std::vector<ColliderState*> triggers;  // triggers moving with the body
+    std::uint32_t layers = 0;              // the solid colliders' layers, one bit each
+
+    // The centre-of-mass frame (Bullet's body frame) in the object's frame.
+    btTransform principal = btTransform::getIdentity();
+    btVector3 inertiaPerKg{0, 0, 0};  // principal moments, m² (times the mass: kg·m²)
+    float sweepRadius = 0.05f;        // m, the sphere continuous collision sweeps: the thinnest part
+
+    // The configuration as last given to Bullet, to notice fields written directly.
+    struct Applied {
+        float mass = -1, drag = -1, angularDrag = -1;
+        bool useGravity = true, isKinematic = false, continuousCollision = false;
+        friend bool operator==(const Applied&, const Applied&) = default;
+    } applied;
+
+    Pose synced;  // the object's pose as the physics last saw or wrote it
+    btVector3 velocityAtStepStart{0, 0, 0};
+    std::optional<Vec3> movePosition;
+    std::optional<Quat> moveRotation;
+    int depth = 0;  // in the object tree, for writing parents before children
+
+    bool dynamic() const { return !owner.isKinematic; }
+
+    // Rebuilds the compound and mass properties from the solid colliders, keeping the object
+    // where it is.
+    void rebuildShape();
+    void applyMass();
+    // Gives Bullet the configuration fields that changed; true when the body must re-enter
+    // the world (kinematic flag).
+    bool applyConfig(float step);
+    // The object's pose now, through the centre-of-mass frame.
+    btTransform objectToCom(const Pose& pose) const;
+    Pose objectPose() const;
+    // Teleports the body when its object was moved since the last sync.
+    bool syncFromObject();
+    void teleport(const Pose& pose);
+    void writeBackPose();
+    void recordSynced();
+    btMatrix3x3 worldInertia() const;
+};
+
+}  // namespace kn::physics

@@ -1,0 +1,189 @@
+#include "engine/physics/bullet/JointConstraint.h"
+
+namespace kn::physics {
+
+namespace {
+
+// Share of a hard row's position error (anchors, locks, limits) closed per step, through the
+// push pass. Measured on a standing twelve-body column at 20 iterations (before the push
+// pass): anchors open 7 mm at 0.2, 2.8 mm at 0.5, 1.8 mm at 0.8.
+constexpr btScalar kErp = 0.8f;
+
+// The rotation vector (axis · angle, rad) of q, the short way round.
+btVector3 rotationVector(btQuaternion q) {
+    if (q.w() < 0) q = -q;
+    btVector3 v(q.x(), q.y(), q.z());
+    btScalar s = v.length();
+    if (s < btScalar(1e-9)) return v * 2;
+    return v * (2 * btAtan2(s, q.w()) / s);
+}
+
+}  // namespace
+
+JointConstraint::JointConstraint(btRigidBody& a) : btTypedConstraint(MAX_CONSTRAINT_TYPE, a) {
+    setUserConstraintType(kUserType);
+}
+
+JointConstraint::JointConstraint(btRigidBody& a, btRigidBody& b) : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b) {
+    setUserConstraintType(kUserType);
+}
+
+btTransform JointConstraint::worldFrameA() const { return m_rbA.getCenterOfMassTransform() * frameInA; }
+btTransform JointConstraint::worldFrameB() const { return m_rbB.getCenterOfMassTransform() * frameInB; }
+
+void JointConstraint::addRow(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower,
+                             btScalar upper, bool speculative) {
+    if (rowCount_ == kMaxRows) return;
+    Row& row = rows_[rowCount_++];
+    row = Row{kind, slot, axis, error, lower, upper, speculative};
+}
+
+// A limited axis gets one row against the nearer of its bounds. A bound not yet reached is
+// room to move (speculative), so that a part swinging fast stops at the limit instead of
+// passing it for a step and springing back.
+void JointConstraint::addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high) {
+    if (low > high) std::swap(low, high);
+    if (high - low < btScalar(1e-6)) {
+        addRow(RowKind::Angular, slot, axis, value - low, -SIMD_INFINITY, SIMD_INFINITY);
+    } else if (value > (low + high) / 2) {
+        addRow(RowKind::Angular, slot, axis, value - high, -SIMD_INFINITY, 0, true);
+    } else {
+        addRow(RowKind::Angular, slot, axis, value - low, 0, SIMD_INFINITY, true);
+    }
+}
+
+// The rows are chosen from the bodies' poses at the start of the solve (see the header).
+void JointConstraint::getInfo1(btConstraintInfo1* info) {
+    rowCount_ = 0;
+    const btTransform a = worldFrameA(), b = worldFrameB();
+    const btMatrix3x3& axesA = a.getBasis();
+    const btMatrix3x3& axesB = b.getBasis();
+    leverA_ = a.getOrigin() - m_rbA.getCenterOfMassPosition();
+    leverB_ = b.getOrigin() - m_rbB.getCenterOfMassPosition();
+
+    // Linear: the anchor's offset from its rest place, along the joint's B axes.
+    const btVector3 offset = a.getOrigin() - b.getOrigin();
+    btVector3 limitedOffset(0, 0, 0);
+    bool anyLimited = false;
+    for (int i = 0; i < 3; ++i) {
+        btVector3 n = axesB.getColumn(i);
+        if (settings.linear[i] == Motion::Locked)
+            addRow(RowKind::Linear, i, n, n.dot(offset), -SIMD_INFINITY, SIMD_INFINITY);
+        if (settings.linear[i] == Motion::Limited) {
+            limitedOffset += n * n.dot(offset);
+            anyLimited = true;
+        }
+    }
+    if (anyLimited) {
+        btScalar distance = limitedOffset.length();
+        if (distance > btScalar(1e-6))
+            addRow(RowKind::Linear, 3, limitedOffset / distance, distance - settings.linearLimit, -SIMD_INFINITY, 0, true);
+    }
+
+    // Angular: twist about joint x, then swing about the B frame's y and z.
+    btQuaternion rel = b.getRotation().inverse() * a.getRotation();
+    if (rel.w() < 0) rel = -rel;
+    btScalar twistNorm = btSqrt(rel.w() * rel.w() + rel.x() * rel.x());
+    btQuaternion twist = twistNorm > btScalar(1e-9) ? btQuaternion(rel.x() / twistNorm, 0, 0, rel.w() / twistNorm)
+                                                     : btQuaternion::getIdentity();
+    const btScalar twistAngle = 2 * btAtan2(twist.x(), twist.w());
+    const btVector3 swing = rotationVector(rel * twist.inverse());
+    const btVector3 axes[3] = {axesA.getColumn(0), axesB.getColumn(1), axesB.getColumn(2)};
+    const btScalar angles[3] = {twistAngle, swing.y(), swing.z()};
+    const btScalar lows[3] = {settings.lowTwist, -settings.swingY, -settings.swingZ};
+    const btScalar highs[3] = {settings.highTwist, settings.swingY, settings.swingZ};
+    for (int i = 0; i < 3; ++i) {
+        if (settings.angular[i] == Motion::Locked)
+            addRow(RowKind::Angular, 4 + i, axes[i], angles[i], -SIMD_INFINITY, SIMD_INFINITY);
+        if (settings.angular[i] == Motion::Limited) addLimit(4 + i, axes[i], angles[i], lows[i], highs[i]);
+    }
+
+    // Drive: C = rotvec(q_rel · q_t⁻¹) with q_t⁻¹ = target, in the B frame.
+    if (settings.drive.active()) {
+        const btVector3 c = rotationVector(rel * settings.target);
+        for (int i = 0; i < 3; ++i)
+            if (settings.angular[i] != Motion::Locked) addRow(RowKind::Drive, 7 + i, axesB.getColumn(i), c[i], 0, 0);
+    }
+
+    // A slot without a row this step starts from nothing when it comes back.
+    std::array<bool, kSlots> used{};
+    for (int j = 0; j < rowCount_; ++j) used[rows_[j].slot] = true;
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (!used[slot]) lastImpulse_[slot] = 0;
+
+    info->m_numConstraintRows = rowCount_;
+    info->nub = 0;
+}
+
+void JointConstraint::getInfo2(btConstraintInfo2* info) {
+    const btScalar h = 1 / info->fps;
+    for (int j = 0; j < rowCount_; ++j) {
+        Row& row = rows_[j];
+        const int s = j * info->rowskip;
+        btScalar* j1a = info->m_J1angularAxis + s;
+        btScalar* j2a = info->m_J2angularAxis + s;
+        btVector3 angularA = row.axis, angularB = -row.axis;
+        if (row.kind == RowKind::Linear) {
+            btScalar* j1l = info->m_J1linearAxis + s;
+            btScalar* j2l = info->m_J2linearAxis + s;
+            for (int k = 0; k < 3; ++k) {
+                j1l[k] = row.axis[k];
+                j2l[k] = -row.axis[k];
+            }
+            angularA = leverA_.cross(row.axis);
+            angularB = -leverB_.cross(row.axis);
+        }
+        for (int k = 0; k < 3; ++k) {
+            j1a[k] = angularA[k];
+            j2a[k] = angularB[k];
+        }
+
+        if (row.kind == RowKind::Drive) {
+            const JointDrive& d = settings.drive;
+            const btScalar denominator = d.positionDamper + h * d.positionSpring;
+            row.softness = 1 / (h * denominator);
+            row.push = 0;
+            info->m_constraintError[s] = -d.positionSpring / denominator * row.error;
+            const btScalar maxImpulse = std::isfinite(d.maximumForce) ? d.maximumForce * h : SIMD_INFINITY;
+            row.lower = -maxImpulse;
+            row.upper = maxImpulse;
+        } else {
+            // A limit not yet reached leaves room to move this step; an error is closed by
+            // kErp of itself per step through the push pass.
+            const bool room = row.speculative && ((row.upper == 0 && row.error < 0) || (row.lower == 0 && row.error > 0));
+            row.softness = 0;
+            info->m_constraintError[s] = room ? -info->fps * row.error : 0;
+            row.push = room ? 0 : -kErp * info->fps * row.error;
+        }
+        info->cfm[s] = 0;
+        info->m_lowerLimit[s] = row.lower;
+        info->m_upperLimit[s] = row.upper;
+        row.impulse = 0;
+    }
+}
+
+btScalar JointConstraint::warmStart(int row) const {
+    const Row& r = rows_[row];
+    return std::clamp(lastImpulse_[r.slot], r.lower, r.upper);
+}
+
+void JointConstraint::setRowImpulse(int row, btScalar impulse) {
+    rows_[row].impulse = impulse;
+    lastImpulse_[rows_[row].slot] = impulse;
+}
+
+btVector3 JointConstraint::force(btScalar h) const {
+    btVector3 sum(0, 0, 0);
+    for (int j = 0; j < rowCount_; ++j)
+        if (rows_[j].kind == RowKind::Linear) sum += rows_[j].axis * rows_[j].impulse;
+    return sum / h;
+}
+
+btVector3 JointConstraint::torque(btScalar h) const {
+    btVector3 sum(0, 0, 0);
+    for (int j = 0; j < rowCount_; ++j)
+        if (rows_[j].kind != RowKind::Linear) sum += rows_[j].axis * rows_[j].impulse;
+    return sum / h;
+}
+
+}  // namespace kn::physics

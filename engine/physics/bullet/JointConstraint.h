@@ -1,0 +1,104 @@
+#pragma once
+// The Bullet constraint behind D6 and fixed joints. Per step it makes these rows, in the
+// joint frames of the two bodies (A: the joint's body, B: the connected body or the world):
+//
+//   linear    locked axes: one row each, n·(pA − pB) → 0 (like the point-to-point rows);
+//             limited axes together: one one-sided row along their offset, |d| ≤ linearLimit.
+//   angular   q_rel = qB⁻¹·qA split as swing·twist: twist θ about joint x, swing s = (sy, sz)
+//             its rotation vector; a locked axis holds its angle at 0, a limited one within
+//             its limits (one-sided rows, speculative so that a fast part stops at the limit).
+//   drive     three soft rows on the joint's B axes (one per axis that is not locked):
+//               C = rotvec(q_rel · q_t⁻¹), taken the short way (w ≥ 0), q_t = Inverse(target)
+//             A spring k and damper c, implicit over the step h, make each row soft:
+//               γ = 1 / (h (c + h k))          softness
+//               b = k / (c + h k) · C          velocity bias
+//             and the impulse  λ = −(J·v + b + γ λ_sum) / (K + γ),  stable for any k.
+//             Bullet's own row form (cfm relative to K) over-relaxes, so DriveSolver rewrites
+//             these rows exactly; this class records γ per row for it.
+//
+// The hard rows (linear, angular) hold velocities only: their position error is corrected
+// apart, on the solver's push velocities, which move the bodies without leaving them any
+// speed (as Bullet's split impulse does for contacts). So a row can start from last step's
+// impulse without the correction of old errors ringing through a chain.
+#include "engine/physics/JointDrive.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+
+namespace kn::physics {
+
+// The joint's configuration as the constraint reads it, copied from the component each step.
+struct JointSettings {
+    std::array<Motion, 3> linear{Motion::Locked, Motion::Locked, Motion::Locked};
+    std::array<Motion, 3> angular{Motion::Locked, Motion::Locked, Motion::Locked};
+    float lowTwist = 0, highTwist = 0;  // rad
+    float swingY = 0, swingZ = 0;       // rad
+    float linearLimit = 0;              // m
+    JointDrive drive;
+    btQuaternion target = btQuaternion::getIdentity();
+};
+
+class JointConstraint : public btTypedConstraint {
+public:
+    static constexpr int kUserType = 0x4b6e4a74;  // tells our rows apart in the solver
+
+    explicit JointConstraint(btRigidBody& a);  // to the world
+    JointConstraint(btRigidBody& a, btRigidBody& b);
+
+    // The joint frames in each body's centre-of-mass frame (B: in the world when joined to it).
+    btTransform frameInA = btTransform::getIdentity();
+    btTransform frameInB = btTransform::getIdentity();
+    JointSettings settings;
+
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+
+    // For DriveSolver: the softness γ of each row this step (0 for hard rows); the impulse to
+    // start each row from (what the same row applied last step, within its bounds); and the
+    // impulse each row applied, recorded after the solve.
+    int rowCount() const { return rowCount_; }
+    btScalar softness(int row) const { return rows_[row].softness; }
+    btScalar warmStart(int row) const;
+    void setRowImpulse(int row, btScalar impulse);
+    // The pseudo-velocity (m/s or rad/s) a hard row's push pass aims at to close its error.
+    btScalar pushTarget(int row) const { return rows_[row].push; }
+
+    // The force (N) and torque (N·m) the joint put on body A over a step of length h.
+    btVector3 force(btScalar h) const;
+    btVector3 torque(btScalar h) const;
+    // World frames of the joint on each side, as the bodies stand now.
+    btTransform worldFrameA() const;
+    btTransform worldFrameB() const;
+
+private:
+    enum class RowKind { Linear, Angular, Drive };
+    // A row's place from step to step: locked linear axes 0-2, the linear limit 3, angular
+    // axes 4-6, drive axes 7-9.
+    static constexpr int kSlots = 10;
+    struct Row {
+        RowKind kind;
+        int slot;
+        btVector3 axis;         // world
+        btScalar error = 0;     // position error along the row (m or rad); drive: C
+        btScalar lower = -SIMD_INFINITY, upper = SIMD_INFINITY;  // impulse bounds
+        bool speculative = false;  // one-sided: an error below zero is room to move
+        btScalar softness = 0;
+        btScalar push = 0;
+        btScalar impulse = 0;
+    };
+    void addRow(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower, btScalar upper,
+                bool speculative = false);
+    void addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
+
+    static constexpr int kMaxRows = 10;
+    std::array<Row, kMaxRows> rows_;
+    int rowCount_ = 0;
+    std::array<btScalar, kSlots> lastImpulse_{};  // by slot
+    btVector3 leverA_{0, 0, 0}, leverB_{0, 0, 0};  // anchors from each centre of mass, world
+};
+
+}  // namespace kn::physics

@@ -1,0 +1,142 @@
+#include "engine/physics/bullet/JointState.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/physics/D6Joint.h"
+#include "engine/physics/JointBreakListener.h"
+#include "engine/physics/bullet/BodyState.h"
+#include "engine/physics/bullet/Convert.h"
+#include "engine/physics/bullet/World.h"
+
+#include <cstdio>
+
+namespace kn::physics {
+
+JointState::~JointState() = default;
+
+JointState::TakenFrom JointState::currentSources() const {
+    return {owner.connectedBody.get(), owner.anchor, owner.connectedAnchor, owner.localFrameRotation(),
+            owner.autoConfigureConnectedAnchor};
+}
+
+// The joint frame on A is (anchor, frame rotation) in A's object frame. On B it is the same
+// world frame as A's at this moment, so that the relative rotation now is the rest pose; with
+// a connected anchor given by hand only its position differs.
+void JointState::takeFrames(BodyState& a, BodyState* b) {
+    const Pose poseA = a.objectPose();
+    const TakenFrom sources = currentSources();
+    frameInObjectA = btTransform(toBt(sources.frame), toBt(sources.anchor * poseA.scale));
+    const btTransform objectA = toBt(poseA.position, poseA.rotation);
+    const btTransform worldFrame = objectA * frameInObjectA;
+    const btTransform objectB = b ? toBt(b->objectPose().position, b->objectPose().rotation) : btTransform::getIdentity();
+    frameInObjectB = objectB.inverse() * worldFrame;
+    if (owner.autoConfigureConnectedAnchor) {
+        owner.connectedAnchor = toKn(frameInObjectB.getOrigin());
+    } else {
+        frameInObjectB.setOrigin(toBt(owner.connectedAnchor));
+    }
+    takenFrom = currentSources();
+    framesTaken = true;
+}
+
+void JointState::copySettings() {
+    JointSettings& s = constraint->settings;
+    if (const auto* d6 = dynamic_cast<const D6Joint*>(&owner)) {
+        s.linear = {d6->xMotion, d6->yMotion, d6->zMotion};
+        s.angular = {d6->angularXMotion, d6->angularYMotion, d6->angularZMotion};
+        s.lowTwist = d6->lowAngularXLimit * kDegToRad;
+        s.highTwist = d6->highAngularXLimit * kDegToRad;
+        s.swingY = d6->angularYLimit * kDegToRad;
+        s.swingZ = d6->angularZLimit * kDegToRad;
+        s.linearLimit = d6->linearLimit;
+        s.drive = d6->slerpDrive;
+        s.target = toBt(glm::normalize(d6->targetRotation));
+    } else {
+        s = JointSettings{};  // a fixed joint: everything locked, no drive
+    }
+}
+
+void JointState::sync() {
+    if (broken) return;
+    RigidBody* rbA = owner.body();
+    RigidBody* rbB = owner.connectedBody.get();
+    if (!rbA && !warnedNoBody) {
+        std::fprintf(stderr, "physics: the joint on \"%s\" does nothing: its object has no rigid body\n",
+                     owner.object().path().c_str());
+        warnedNoBody = true;
+    }
+    BodyState* a = rbA && rbA->state().inDynamicsWorld ? &rbA->state() : nullptr;
+    BodyState* b = rbB && rbB->state().inDynamicsWorld ? &rbB->state() : nullptr;
+    if (!a || (rbB && !b) || rbA == rbB) {
+        removeConstraint();
+        return;
+    }
+
+    if (!framesTaken || !(currentSources() == takenFrom)) takeFrames(*a, b);
+    if (constraint && (builtA != a || builtB != b)) removeConstraint();
+    if (inDynamicsWorld && builtEnableCollision != owner.enableCollision) {
+        world->dynamics().removeConstraint(constraint.get());
+        inDynamicsWorld = false;
+        world->refilter(*a->body);
+    }
+    if (!constraint) {
+        constraint = b ? std::make_unique<JointConstraint>(*a->body, *b->body) : std::make_unique<JointConstraint>(*a->body);
+        builtA = a;
+        builtB = b;
+    }
+    constraint->frameInA = a->principal.inverse() * frameInObjectA;
+    constraint->frameInB = b ? b->principal.inverse() * frameInObjectB : frameInObjectB;
+    copySettings();
+    if (!inDynamicsWorld) {
+        builtEnableCollision = owner.enableCollision;
+        world->dynamics().addConstraint(constraint.get(), !builtEnableCollision);
+        inDynamicsWorld = true;
+        // Pairs found before the joint existed would keep their contacts: drop them.
+        if (!builtEnableCollision && b) world->refilter(*a->body);
+    }
+}
+
+void JointState::removeConstraint() {
+    if (!constraint) return;
+    if (inDynamicsWorld && world) {
+        world->dynamics().removeConstraint(constraint.get());
+        // The two bodies may collide again: let the pair be found afresh.
+        if (!builtEnableCollision && builtA && builtA->inDynamicsWorld) world->refilter(*builtA->body);
+    }
+    inDynamicsWorld = false;
+    constraint.reset();
+    builtA = builtB = nullptr;
+}
+
+bool JointState::checkBreak(float step, float& breakingForce) {
+    if (!constraint || !inDynamicsWorld) return false;
+    lastForce = constraint->force(step);
+    lastTorque = constraint->torque(step);
+    const float force = lastForce.length(), torque = lastTorque.length();
+    if (force >= owner.breakForce) {
+        breakingForce = force;
+        return true;
+    }
+    if (torque >= owner.breakTorque) {
+        breakingForce = torque;
+        return true;
+    }
+    return false;
+}
+
+// Stops acting at once; the component goes at the end of the frame, and the components on
+// its object that listen hear of it now.
+void JointState::breakApart() {
+    removeConstraint();
+    broken = true;
+}
+
+btTransform JointState::worldFrameA() const {
+    return constraint ? constraint->worldFrameA() : btTransform::getIdentity();
+}
+
+btTransform JointState::worldFrameB() const {
+    return constraint ? constraint->worldFrameB() : btTransform::getIdentity();
+}
+
+}  // namespace kn::physics

@@ -1,0 +1,63 @@
+#pragma once
+// A joint's Bullet side: its constraint, the frames it was given, and breaking.
+#include "engine/physics/Joint.h"
+#include "engine/physics/bullet/JointConstraint.h"
+
+#include <memory>
+
+namespace kn {
+class D6Joint;
+}
+
+namespace kn::physics {
+
+class World;
+struct BodyState;
+
+struct JointState {
+    explicit JointState(Joint& owner) : owner(owner) {}
+    ~JointState();
+
+    Joint& owner;
+    World* world = nullptr;  // while enabled
+    std::uint64_t id = 0;
+    std::unique_ptr<JointConstraint> constraint;
+    bool inDynamicsWorld = false;
+    BodyState* builtA = nullptr;
+    BodyState* builtB = nullptr;  // nullptr: joined to the world
+    bool builtEnableCollision = false;
+    bool broken = false;
+    bool warnedNoBody = false;
+
+    // The joint frames in each side's object frame (B: the world when joined to it), and what
+    // they were taken from.
+    bool framesTaken = false;
+    btTransform frameInObjectA, frameInObjectB;
+    struct TakenFrom {
+        const RigidBody* connected = nullptr;
+        Vec3 anchor{0}, connectedAnchor{0};
+        Quat frame = kIdentity;
+        bool autoConfigure = true;
+        friend bool operator==(const TakenFrom&, const TakenFrom&) = default;
+    } takenFrom;
+
+    btVector3 lastForce{0, 0, 0}, lastTorque{0, 0, 0};
+
+    // Before a step: the constraint in the world between the right bodies, with fresh frames
+    // and settings; out of the world while either body is missing.
+    void sync();
+    // After a step: true when the last step's force or torque broke the joint.
+    bool checkBreak(float step, float& breakingForce);
+    void breakApart();
+    void removeConstraint();
+    // The world frames of both sides, for the debug view.
+    btTransform worldFrameA() const;
+    btTransform worldFrameB() const;
+
+private:
+    TakenFrom currentSources() const;
+    void takeFrames(BodyState& a, BodyState* b);
+    void copySettings();
+};
+
+}  // namespace kn::physics

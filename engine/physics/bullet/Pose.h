@@ -1,0 +1,25 @@
+#pragma once
+// World poses of objects, walked once from the top of the tree down. Transform's own accessors
+// recompute every parent for each of position, rotation and scale; the physics reads and
+// writes every body's pose each step, so it walks the chain once with the same formulas.
+#include "engine/core/Math.h"
+
+namespace kn {
+class Object;
+}
+
+namespace kn::physics {
+
+struct Pose {
+    Vec3 position{0};
+    Quat rotation = kIdentity;
+    Vec3 scale{1};
+
+    friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+Pose worldPose(const Object& object);
+// Sets the object's local position and rotation so that its world pose is the one given.
+void setWorldPose(Object& object, Vec3 position, Quat rotation);
+
+}  // namespace kn::physics

@@ -1,0 +1,376 @@
+#include "engine/physics/bullet/World.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/JointBreakListener.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/bullet/BodyState.h"
+#include "engine/physics/bullet/ColliderState.h"
+#include "engine/physics/bullet/Convert.h"
+#include "engine/physics/bullet/JointState.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace kn::physics {
+
+namespace {
+
+// What the pair filter knows of one collision object.
+struct Side {
+    bool ours = false;  // made by this module
+    const BodyState* body = nullptr;
+    bool trigger = false;
+    bool dynamic = false;
+    std::uint32_t layers = 0;
+};
+
+Side sideOf(const btCollisionObject* o) {
+    switch (o->getUserIndex()) {
+    case kOwnerBody: {
+        auto* b = static_cast<const BodyState*>(o->getUserPointer());
+        return {true, b, false, !b->owner.isKinematic, b->layers};
+    }
+    case kOwnerCollider: {
+        auto* c = static_cast<const ColliderState*>(o->getUserPointer());
+        return {true, c->body, c->isTrigger(), c->body && !c->body->owner.isKinematic, 1u << c->builtLayer};
+    }
+    default:
+        return {};
+    }
+}
+
+bool layersMeet(std::uint32_t a, std::uint32_t b) {
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
+        if ((a >> layer & 1u) && (PhysicsLayers::collisionMask(layer).bits & b)) return true;
+    return false;
+}
+
+// The pairs Bullet looks at: not two static things, not a body with itself, not two things
+// of which none moves by physics unless one is a trigger, only layers the matrix lets meet,
+// and not two bodies joined by a joint that keeps them apart.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const Side sa = sideOf(a), sb = sideOf(b);
+        if (!sa.ours || !sb.ours) return true;
+        if (!sa.body && !sb.body) return false;
+        if (sa.body && sa.body == sb.body) return false;
+        if (!sa.dynamic && !sb.dynamic && !sa.trigger && !sb.trigger) return false;
+        if (!layersMeet(sa.layers, sb.layers)) return false;
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
+// Inside a compound each child keeps its own layer.
+bool childPairWanted(const btCollisionShape* a, const btCollisionShape* b) {
+    auto* ca = static_cast<const ColliderState*>(a->getUserPointer());
+    auto* cb = static_cast<const ColliderState*>(b->getUserPointer());
+    return !ca || !cb || PhysicsLayers::collides(ca->builtLayer, cb->builtLayer);
+}
+
+constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
+
+}  // namespace
+
+World::World(Engine& engine)
+    : engine_(engine),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      pairFilter_(std::make_unique<PairFilter>()),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<DriveSolver>()),
+      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get())) {
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    gCompoundChildShapePairCallback = childPairWanted;
+    gCompoundCompoundChildShapePairCallback = childPairWanted;
+    dynamics_->setGravity(toBt(gravity_));
+    dynamics_->setForceUpdateAllAabbs(false);  // static objects move only through syncObject
+    btContactSolverInfo& solverInfo = dynamics_->getSolverInfo();
+    solverInfo.m_numIterations = PhysicsWorld::kDefaultSolverIterations;
+    // Joints correct their errors on push velocities (DriveSolver), turns included in full.
+    solverInfo.m_splitImpulse = true;
+    solverInfo.m_splitImpulseTurnErp = 1;
+    layerRevision_ = PhysicsLayers::revision();
+}
+
+// Whatever is still registered lets go of this world first.
+World::~World() {
+    for (JointState* j : std::vector(joints_)) removeJoint(*j);
+    for (ColliderState* c : std::vector(colliders_)) removeCollider(*c);
+    for (BodyState* b : std::vector(bodies_)) removeBody(*b);
+}
+
+void World::setGravity(Vec3 g) {
+    gravity_ = g;
+    dynamics_->setGravity(toBt(g));
+    for (BodyState* b : bodies_) b->applyMass();  // Bullet keeps each body's gravity as a force
+}
+
+int World::solverIterations() const { return dynamics_->getSolverInfo().m_numIterations; }
+void World::setSolverIterations(int iterations) { dynamics_->getSolverInfo().m_numIterations = std::max(1, iterations); }
+
+// ---------------------------------------------------------------- membership
+
+void World::addBody(BodyState& b) {
+    b.world = this;
+    b.id = nextId_++;
+    b.shapeDirty = true;
+    b.synced = worldPose(b.owner.object());
+    bodies_.push_back(&b);
+    // Colliders below it may have been static, or part of a body further up.
+    for (Collider* c : b.owner.object().getComponentsInChildren<Collider>(true))
+        if (c->state().world == this) markPending(c->state());
+    anyPending_ = true;
+}
+
+void World::removeBody(BodyState& b) {
+    for (JointState* j : joints_)
+        if (j->builtA == &b || j->builtB == &b) j->removeConstraint();
+    if (b.inDynamicsWorld) dynamics_->removeRigidBody(b.body.get());
+    b.inDynamicsWorld = false;
+    auto attached = b.solids;
+    attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
+    for (ColliderState* c : attached) {
+        unplace(*c);
+        markPending(*c);  // becomes static, or part of a body further up, or waits for this one
+    }
+    std::erase(bodies_, &b);
+    b.world = nullptr;
+}
+
+void World::addCollider(ColliderState& c) {
+    c.world = this;
+    c.id = nextId_++;
+    colliders_.push_back(&c);
+    markPending(c);
+}
+
+void World::removeCollider(ColliderState& c) {
+    unplace(c);
+    if (c.pending) std::erase(pending_, &c);
+    c.pending = false;
+    reports_.forget(c);
+    std::erase(colliders_, &c);
+    c.world = nullptr;
+}
+
+void World::addJoint(JointState& j) {
+    j.world = this;
+    j.id = nextId_++;
+    joints_.push_back(&j);
+}
+
+void World::removeJoint(JointState& j) {
+    j.removeConstraint();
+    std::erase(joints_, &j);
+    j.world = nullptr;
+}
+
+void World::markPending(ColliderState& c) {
+    if (!c.pending) pending_.push_back(&c);
+    c.pending = true;
+    anyPending_ = true;
+}
+
+// ---------------------------------------------------------------- placing colliders
+
+void World::unplace(ColliderState& c) {
+    if (c.object && c.object->getBroadphaseHandle()) dynamics_->removeCollisionObject(c.object.get());
+    if (c.body) {
+        std::erase(c.body->solids, &c);
+        std::erase(c.body->triggers, &c);
+        c.body->shapeDirty = true;
+        anyPending_ = true;
+    }
+    if (c.placed()) reports_.forget(c);
+    c.clear();
+}
+
+// A collider belongs to the nearest body at or above its object; with none it is static.
+// Under a body that is not in the world (disabled), it waits for that body.
+void World::place(ColliderState& c) {
+    unplace(c);
+    BodyState* body = nullptr;
+    if (RigidBody* rb = c.owner.object().getComponentInParent<RigidBody>()) {
+        if (rb->state().world != this) return;
+        body = &rb->state();
+    }
+    if (!c.build(body)) return;
+    if (body && !c.isTrigger()) {
+        body->solids.push_back(&c);
+        body->shapeDirty = true;
+        return;
+    }
+    if (body) body->triggers.push_back(&c);
+    dynamics_->addCollisionObject(c.object.get(), kAllFilter, kAllFilter);
+}
+
+void World::enter(BodyState& b) {
+    b.applied = {};  // give Bullet every field afresh
+    b.applyConfig(stepLength_);
+    dynamics_->addRigidBody(b.body.get(), kAllFilter, kAllFilter);
+    b.inDynamicsWorld = true;
+    for (ColliderState* t : b.triggers) t->syncObject(true);
+}
+
+void World::resolvePending() {
+    if (!anyPending_) return;
+    anyPending_ = false;
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (ColliderState* c : pending) {
+        c->pending = false;
+        place(*c);
+    }
+    for (BodyState* b : bodies_) {
+        if (!b->shapeDirty && b->inDynamicsWorld) continue;
+        if (b->inDynamicsWorld) dynamics_->removeRigidBody(b->body.get());
+        b->inDynamicsWorld = false;
+        if (b->shapeDirty) b->rebuildShape();
+        enter(*b);
+    }
+}
+
+void World::reenter(BodyState& b) {
+    if (!b.inDynamicsWorld) return;
+    dynamics_->removeRigidBody(b.body.get());
+    dynamics_->addRigidBody(b.body.get(), kAllFilter, kAllFilter);
+}
+
+void World::refilter(btCollisionObject& object) {
+    if (object.getBroadphaseHandle()) dynamics_->refreshBroadphaseProxy(&object);
+}
+
+// ---------------------------------------------------------------- the step
+
+// Game code may have moved colliders to other parents, resized them, renamed their layers or
+// written body fields directly since the last step.
+void World::checkForChanges() {
+    if (PhysicsLayers::revision() != layerRevision_) {
+        layerRevision_ = PhysicsLayers::revision();
+        auto& objects = dynamics_->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) refilter(*objects[i]);
+    }
+    for (ColliderState* c : colliders_)
+        if (c->placed() && (c->hierarchyChanged() || c->shapeChanged())) markPending(*c);
+    resolvePending();
+    for (BodyState* b : bodies_)
+        if (b->applyConfig(stepLength_)) reenter(*b);
+}
+
+// Objects moved by game code since the last step take their bodies and colliders along.
+void World::syncFromObjects() {
+    for (BodyState* b : bodies_) b->syncFromObject();
+    for (ColliderState* c : colliders_)
+        if (c->object && !c->body) c->syncObject(false);
+}
+
+// A kinematic body travels to its target over the step (Bullet takes its velocity from the
+// change of its transform); a dynamic one is placed there.
+void World::applyKinematicMoves(float) {
+    for (BodyState* b : bodies_) {
+        if (!b->movePosition && !b->moveRotation) continue;
+        Pose target = b->objectPose();
+        if (b->movePosition) target.position = *b->movePosition;
+        if (b->moveRotation) target.rotation = glm::normalize(*b->moveRotation);
+        b->movePosition.reset();
+        b->moveRotation.reset();
+        if (b->owner.isKinematic) {
+            b->body->setWorldTransform(b->objectToCom(target));
+        } else {
+            b->teleport(target);
+        }
+    }
+}
+
+void World::orderBodiesByDepth() {
+    for (BodyState* b : bodies_) {
+        b->depth = 0;
+        for (const Object* o = b->owner.object().parent(); o; o = o->parent()) ++b->depth;
+    }
+    auto byDepth = [](const BodyState* x, const BodyState* y) { return x->depth < y->depth; };
+    if (!std::is_sorted(bodies_.begin(), bodies_.end(), byDepth)) std::stable_sort(bodies_.begin(), bodies_.end(), byDepth);
+}
+
+// Parents first, so that a nested body's local pose is worked out from its parent's new pose;
+// then every pose is read back as the objects now hold it.
+void World::writeBackPoses() {
+    orderBodiesByDepth();
+    for (BodyState* b : bodies_)
+        if (b->inDynamicsWorld) b->writeBackPose();
+    for (BodyState* b : bodies_) {
+        b->recordSynced();
+        for (ColliderState* t : b->triggers) t->syncObject(true);
+    }
+}
+
+void World::breakJoints(float h) {
+    struct Broken {
+        JointState* joint;
+        float force;
+    };
+    std::vector<Broken> broken;
+    for (JointState* j : joints_) {
+        float force = 0;
+        if (j->checkBreak(h, force)) broken.push_back({j, force});
+    }
+    for (auto& [joint, force] : broken) joint->breakApart();
+    for (auto& [joint, force] : broken) {
+        Ref<Component> ref(joint->owner);
+        std::vector<Ref<Component>> receivers;
+        for (auto& c : joint->owner.object().components()) receivers.emplace_back(c.get());
+        for (auto& r : receivers)
+            if (auto* listener = dynamic_cast<JointBreakListener*>(r.get()); listener && r->isActiveAndEnabled())
+                listener->onJointBreak(force);
+        if (ref) engine_.destroy(*ref);
+    }
+}
+
+void World::step(float h) {
+    const auto started = std::chrono::steady_clock::now();
+    stepLength_ = h;
+    checkForChanges();
+    syncFromObjects();
+    applyKinematicMoves(h);
+    for (JointState* j : joints_) j->sync();
+    for (BodyState* b : bodies_) b->velocityAtStepStart = b->body->getLinearVelocity();
+
+    dynamics_->stepSimulation(h, 0, h);
+
+    writeBackPoses();
+    breakJoints(h);
+    reports_.collect(*dispatcher_);
+
+    stats_.bodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld; }));
+    stats_.joints = int(std::count_if(joints_.begin(), joints_.end(), [](JointState* j) { return j->inDynamicsWorld; }));
+    stats_.contactPairs = reports_.pairCount();
+    reports_.deliver();
+    stats_.microseconds =
+        std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - started).count();
+}
+
+// ---------------------------------------------------------------- inspection
+
+PhysicsDebugView World::debugView() const {
+    PhysicsDebugView view;
+    for (const ColliderState* c : colliders_) {
+        if (!c->placed()) continue;
+        const Pose pose = worldPose(c->owner.object());
+        view.colliders.push_back({&c->owner, c->builtGeometry, pose.position, pose.rotation, c->isTrigger(),
+                                  c->isStatic(), c->body && c->body->owner.isKinematic, c->builtLayer});
+    }
+    for (const JointState* j : joints_) {
+        if (!j->inDynamicsWorld) continue;
+        const btTransform a = j->worldFrameA(), b = j->worldFrameB();
+        view.joints.push_back({&j->owner, toKn(a.getOrigin()), toKn(a.getRotation()), toKn(b.getOrigin()), toKn(b.getRotation())});
+    }
+    return view;
+}
+
+}  // namespace kn::physics

@@ -1,0 +1,162 @@
+// Joints: breaking, joints made and unmade in play, limits and locks.
+#include "PhysicsFixture.h"
+
+#include "engine/physics/JointBreakListener.h"
+
+namespace kn::test {
+namespace {
+
+using Joints = PhysicsTest;
+
+class BreakLog : public Component, public JointBreakListener {
+public:
+    std::vector<float> forces;
+    void onJointBreak(float force) override { forces.push_back(force); }
+};
+
+// A 10 kg weight hangs from the world by a joint and is pulled down with a force on top of
+// its 98 N weight.
+TEST_F(Joints, AJointPulledPastItsBreakForceBreaksAndOneBelowItHolds) {
+    struct Case {
+        const char* name;
+        bool fixed;
+        float breakForce, pull;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {"fixed, pulled past", true, 500, 600, true},   {"fixed, below", true, 500, 300, false},
+        {"D6, pulled past", false, 500, 600, true},     {"D6, below", false, 500, 300, false},
+        {"unbreakable", true, INFINITY, 100000, false},
+    };
+    for (auto [name, fixed, breakForce, pull, breaks] : cases) {
+        SCOPED_TRACE(name);
+        RigidBody& weight = box("weight", Vec3(0, 5, 0), Vec3(0.3f), 10);
+        auto& log = weight.object().addComponent<BreakLog>();
+        Joint* joint;
+        if (fixed) {
+            joint = &weight.object().addComponent<FixedJoint>();
+        } else {
+            auto& d6 = weight.object().addComponent<D6Joint>();
+            d6.xMotion = d6.yMotion = d6.zMotion = Motion::Locked;
+            joint = &d6;
+        }
+        joint->anchor = Vec3(0, 0.15f, 0);
+        joint->breakForce = breakForce;
+        Ref<Joint> ref(joint);
+        step(5);  // hanging at rest: 98 N through the joint
+        EXPECT_NEAR(joint->currentForce().y, 98.1f, 2);
+        for (int i = 0; i < 5; ++i) {
+            weight.addForce(Vec3(0, -pull, 0));
+            step();
+        }
+        EXPECT_EQ(!ref, breaks);
+        EXPECT_EQ(log.forces.size(), breaks ? 1u : 0u);
+        if (breaks) {
+            EXPECT_GT(log.forces.front(), breakForce);
+            step(10);
+            EXPECT_LT(weight.position().y, 4.5f);  // free, it falls
+        } else {
+            EXPECT_NEAR(weight.position().y, 5, 0.01f);
+        }
+        engine.destroy(weight.object());
+        step();
+    }
+}
+
+// How a held weapon is let go: its joint's break force set to 0 breaks it at the next step.
+TEST_F(Joints, ABreakForceOfZeroBreaksAtTheNextStep) {
+    world.setGravity(Vec3(0));
+    RigidBody& hand = box("hand", Vec3(0, 1, 0), Vec3(0.1f), 1);
+    RigidBody& weapon = box("weapon", Vec3(0.3f, 1, 0), Vec3(0.5f, 0.05f, 0.05f), 2);
+    auto& pierce = weapon.object().addComponent<FixedJoint>();
+    pierce.connectedBody = &hand;
+    Ref<FixedJoint> ref(pierce);
+    step(3);
+    ASSERT_TRUE(ref);
+    pierce.breakForce = 0;
+    EXPECT_TRUE(ref);  // nothing happens until the step
+    step();
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(weapon.object().getComponents<FixedJoint>().empty());
+}
+
+// A joint added in play (a grab) holds the two bodies as they are; freeing every motion and
+// clearing the connected body (a severed part) lets the part go.
+TEST_F(Joints, JointsMadeAndUnmadeInPlay) {
+    RigidBody& torso = box("torso", Vec3(0, 2, 0), Vec3(0.4f, 0.6f, 0.3f), 20);
+    torso.setKinematic(true);
+    RigidBody& arm = box("arm", Vec3(0.5f, 2, 0), Vec3(0.6f, 0.1f, 0.1f), 3, E(0, 0, 20));
+    step();
+    auto& shoulder = arm.object().addComponent<D6Joint>();
+    shoulder.anchor = Vec3(-0.3f, 0, 0);
+    shoulder.connectedBody = &torso;
+    shoulder.xMotion = shoulder.yMotion = shoulder.zMotion = Motion::Locked;
+    shoulder.slerpDrive = {5000, 500};
+    step(50);
+    EXPECT_NEAR(glm::length(arm.position() - Vec3(0.5f, 2, 0)), 0, 0.01f);
+    EXPECT_LT(angleBetween(arm.rotation(), E(0, 0, 20)), 1.0f);
+
+    // Moving the kinematic torso carries the arm along.
+    for (int i = 1; i <= 20; ++i) {
+        torso.movePosition(Vec3(0.02f * i, 2, 0));
+        step();
+    }
+    step(20);
+    EXPECT_NEAR(arm.position().x, 0.9f, 0.01f);
+
+    shoulder.freeAllMotions();
+    shoulder.setConnectedBody(nullptr);
+    step(25);
+    EXPECT_LT(arm.position().y, 1.0f);  // half a second of free fall
+    EXPECT_NEAR(torso.position().y, 2, 1e-4f);
+}
+
+// A knee: bends about joint x between -120° and 0°, nothing else.
+TEST_F(Joints, AngularLimitsHoldAndLockedAxesStayLocked) {
+    world.setGravity(Vec3(0));
+    RigidBody& thigh = box("thigh", Vec3(0, 1, 0), Vec3(0.15f, 0.4f, 0.15f), 7);
+    thigh.setKinematic(true);
+    RigidBody& shin = box("shin", Vec3(0, 0.6f, 0), Vec3(0.12f, 0.4f, 0.12f), 4);
+    auto& knee = shin.object().addComponent<D6Joint>();
+    knee.connectedBody = &thigh;
+    knee.anchor = Vec3(0, 0.2f, 0);
+    knee.xMotion = knee.yMotion = knee.zMotion = Motion::Locked;
+    knee.angularXMotion = Motion::Limited;
+    knee.lowAngularXLimit = -120;
+    knee.highAngularXLimit = 0;
+    knee.angularYMotion = knee.angularZMotion = Motion::Locked;
+    step();
+    struct Push {
+        Vec3 torque;  // world, N·m, for a quarter second
+        float expectedAboutX;  // degrees the shin ends at
+    };
+    for (auto [torque, expected] : {Push{Vec3(-200, 0, 0), -120}, Push{Vec3(200, 0, 0), 0}}) {
+        for (int i = 0; i < 12; ++i) {
+            shin.addTorque(torque);
+            shin.addTorque(Vec3(0, 60, 60));  // against the locks
+            step();
+        }
+        Quat r = shin.rotation();
+        if (r.w < 0) r = -r;
+        const float aboutX = 2 * std::atan2(r.x, r.w) * kRadToDeg;
+        EXPECT_NEAR(aboutX, expected, 2.0f);
+        EXPECT_LT(angleBetween(r, angleAxis(aboutX, kRight)), 1.0f);  // no turn about y or z
+    }
+}
+
+// A limited linear axis lets the anchor slide up to linearLimit, no further.
+TEST_F(Joints, ALinearLimitBoundsTheAnchor) {
+    world.setGravity(Vec3(0, -9.81f, 0));
+    RigidBody& weight = box("weight", Vec3(0, 5, 0), Vec3(0.2f), 2);
+    auto& slide = weight.object().addComponent<D6Joint>();
+    slide.yMotion = Motion::Limited;
+    slide.xMotion = slide.zMotion = Motion::Locked;
+    slide.angularXMotion = slide.angularYMotion = slide.angularZMotion = Motion::Locked;
+    slide.linearLimit = 0.25f;
+    step(60);
+    EXPECT_NEAR(weight.position().y, 4.75f, 0.005f);
+    EXPECT_NEAR(weight.position().x, 0, 1e-3f);
+}
+
+}  // namespace
+}  // namespace kn::test
