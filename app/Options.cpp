@@ -19,6 +19,7 @@ const char* const kUsage = R"(usage: kinetra [options]
   --quality 0|1|2       graphics quality
   --verbose             print what the interface did (clicks, toggles, slider moves)
   --mobile              the phone's on-screen stick and buttons, driven by mouse or touch
+  --poses DIR           render the fighter holding each of its poses into DIR, then exit
   --help                this text
 
 script lines: the time in game seconds, then one of
@@ -110,6 +111,7 @@ const OptionSpec kOptions[] = {
     {"--script", text<&RunOptions::scriptPath>, nullptr},
     {"--report", text<&RunOptions::reportPath>, nullptr},
     {"--screenshot", text<&RunOptions::screenshotPath>, nullptr},
+    {"--poses", text<&RunOptions::posesDir>, nullptr},
     {"--frames", text<&RunOptions::framesDir>, nullptr},
     {"--fps", fps, nullptr},
     {"--prefs", text<&RunOptions::prefsPath>, nullptr},

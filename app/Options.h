@@ -15,6 +15,7 @@ struct RunOptions {
     std::string reportPath;
     std::string screenshotPath;   // a picture of the last frame
     std::string framesDir;        // a picture of every frame
+    std::string posesDir;         // the pose gallery goes here instead of a run
     std::optional<int> fps;       // fixed frames of 1/fps s; headless and --frames default to 60
     std::string prefsPath;
     std::optional<int> quality;   // 0, 1 or 2
@@ -25,7 +26,7 @@ struct RunOptions {
     // Seconds each frame advances, or none for frames that follow the wall clock.
     std::optional<double> fixedFrameTime() const;
     // Whether this run saves pictures (a window, or an offscreen surface in headless runs).
-    bool wantsPictures() const { return !screenshotPath.empty() || !framesDir.empty(); }
+    bool wantsPictures() const { return !screenshotPath.empty() || !framesDir.empty() || !posesDir.empty(); }
 };
 
 // The options, or none with what was wrong in error.

@@ -77,7 +77,8 @@ int runGame(const RunOptions& options, const Game& game) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (options.headless && !options.seconds) {
+    const bool offscreen = options.headless || !options.posesDir.empty();
+    if (options.headless && !options.seconds && options.posesDir.empty()) {
         complain("a headless run needs --seconds S: there is no window to close");
         return 2;
     }
@@ -106,7 +107,7 @@ int runGame(const RunOptions& options, const Game& game) {
             std::fflush(stdout);
         };
     }
-    engine.addModule<Audio>(engine, options.headless ? Audio::Mode::Silent : Audio::Mode::Device);
+    engine.addModule<Audio>(engine, offscreen ? Audio::Mode::Silent : Audio::Mode::Device);
     if (options.quality) renderer.setQualityLevel(*options.quality);
     // Just before the engine ends: the GPU's copies go while their context stands, and the device
     // moves out of Input to outlive the window, which still listens to it until its own end.
@@ -132,12 +133,18 @@ int runGame(const RunOptions& options, const Game& game) {
     if (!options.headless || options.wantsPictures() || hasScreenshotCommand(script)) {
         std::string error;
         WindowOptions windowOptions;
-        windowOptions.offscreen = options.headless;
+        windowOptions.offscreen = offscreen;
         window = Window::open(windowOptions, input, error);
         if (!window || !renderer.attach(*window, error)) {
-            complain(options.headless ? "cannot draw pictures in this run: " + error : error);
+            complain(offscreen ? "cannot draw pictures in this run: " + error : error);
             return 1;
         }
+    }
+    if (!options.posesDir.empty()) {
+        std::string error;
+        if (game.renderPoses && game.renderPoses(engine, options.posesDir, error)) return 0;
+        complain(game.renderPoses ? error : "this build has no pose gallery");
+        return 1;
     }
     // The developer overlay (F1) draws last, into the window when there is one.
     engine.addModule<DevOverlay>(engine, renderer);

@@ -18,6 +18,8 @@ struct Game {
     FighterSource fighters;
     // Hands the player's fighter to the phone's on-screen controls (--mobile).
     std::function<void(kn::Engine&)> enterMobileMode;
+    // Renders the pose gallery into a folder (--poses); false with the reason in error.
+    std::function<bool(kn::Engine&, const std::string& dir, std::string& error)> renderPoses;
 };
 
 // The process's exit status: 0 done, 1 a failure during the run, 2 a bad command line or

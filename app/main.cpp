@@ -2,6 +2,7 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "content/BuildList.h"
+#include "content/PoseGallery.h"
 #include "game/control/MobileControls.h"
 
 #include <cstdio>
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     }
     try {
         return runGame(*options,
-                       {.addScenes = addBuildList, .fighters = fighterSource(), .enterMobileMode = enterMobileMode});
+                       {.addScenes = addBuildList, .fighters = fighterSource(), .enterMobileMode = enterMobileMode,
+                        .renderPoses = renderPoseGallery});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kinetra: %s\n", e.what());
         return 1;

@@ -1,0 +1,19 @@
+#include "content/FighterLayers.h"
+
+#include "engine/physics/PhysicsLayers.h"
+
+namespace {
+constexpr const char* kPlayerLayer = "Kinetra";
+constexpr const char* kOtherLayer = "Kinetra (Other)";
+constexpr int kFirstFighterLayer = 8;  // the first of the game's own layers
+}  // namespace
+
+void nameFighterLayers() {
+    if (kn::PhysicsLayers::nameToLayer(kPlayerLayer) < 0) kn::PhysicsLayers::setName(kFirstFighterLayer, kPlayerLayer);
+    if (kn::PhysicsLayers::nameToLayer(kOtherLayer) < 0) kn::PhysicsLayers::setName(kFirstFighterLayer + 1, kOtherLayer);
+}
+
+int fighterLayer(bool player) {
+    nameFighterLayers();
+    return kn::PhysicsLayers::nameToLayer(player ? kPlayerLayer : kOtherLayer);
+}

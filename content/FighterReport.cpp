@@ -1,0 +1,26 @@
+#include "content/FighterReport.h"
+
+#include "engine/core/Engine.h"
+#include "game/fighter/KT_Dependencies.h"
+#include "game/fighter/KT_Health.h"
+#include "game/fighter/KT_Player.h"
+#include "game/fighter/KT_State.h"
+
+std::vector<FighterStatus> listFighters(kn::Engine& engine) {
+    std::vector<FighterStatus> fighters;
+    for (KT_State* state : engine.findComponents<KT_State>()) {
+        KT_Dependencies* hub = state->dependencies.get();
+        if (!hub || !hub->player || !hub->player->rootPhysics) continue;
+        FighterStatus status;
+        status.name = state->object().root().name;
+        status.player = !state->isEnemy;
+        status.alive = state->isAlive;
+        status.active = state->active;
+        status.balanced = state->balanced;
+        status.knockedOut = state->isKnockedOut;
+        status.hp = hub->health ? hub->health->playerHealth : 0;  // none before the fighter has hit points
+        status.root = &hub->player->rootPhysics->object();
+        fighters.push_back(status);
+    }
+    return fighters;
+}

@@ -1,0 +1,290 @@
+#include "content/FighterTemplate.h"
+
+#include "content/FighterLayers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/D6Joint.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "game/fighter/KT_Dependencies.h"
+#include "game/fighter/KT_Player.h"
+#include "game/fighter/KT_Procedural.h"
+#include "game/fighter/KT_State.h"
+
+#include <memory>
+#include <variant>
+
+const FighterLook kRedCorner{
+    .skin = {0.91f, 0.73f, 0.59f, 1},
+    .hair = {0.20f, 0.12f, 0.06f, 1},
+    .top = {0.93f, 0.93f, 0.90f, 1},
+    .trunks = {0.80f, 0.10f, 0.10f, 1},
+    .pants = {0.18f, 0.22f, 0.36f, 1},
+    .gloves = {0.86f, 0.08f, 0.08f, 1},
+    .shoes = {0.96f, 0.96f, 0.96f, 1},
+};
+
+const FighterLook kBlueCorner{
+    .skin = {0.60f, 0.43f, 0.31f, 1},
+    .hair = {0.06f, 0.05f, 0.05f, 1},
+    .top = {0.14f, 0.14f, 0.16f, 1},
+    .trunks = {0.10f, 0.32f, 0.82f, 1},
+    .pants = {0.38f, 0.38f, 0.40f, 1},
+    .gloves = {0.12f, 0.36f, 0.92f, 1},
+    .shoes = {0.10f, 0.10f, 0.12f, 1},
+};
+
+namespace {
+
+using kn::Vec3;
+
+// ---------------------------------------------------------------- shapes
+
+struct Box {
+    Vec3 size;
+};
+struct Sphere {
+    float radius;
+};
+struct Capsule {
+    float radius, height;
+    int axis = 1;  // 0 x, 1 y, 2 z
+};
+struct Cylinder {  // looks only: no collider of this shape
+    float radius, height;
+};
+using Shape = std::variant<Box, Sphere, Capsule, Cylinder>;
+
+std::shared_ptr<const kn::Mesh> meshOf(const Shape& shape) {
+    struct {
+        std::shared_ptr<const kn::Mesh> operator()(const Box& b) const { return kn::primitives::box(b.size); }
+        std::shared_ptr<const kn::Mesh> operator()(const Sphere& s) const { return kn::primitives::sphere(s.radius); }
+        std::shared_ptr<const kn::Mesh> operator()(const Capsule& c) const {
+            return kn::primitives::capsule(c.radius, c.height, c.axis);
+        }
+        std::shared_ptr<const kn::Mesh> operator()(const Cylinder& c) const {
+            return kn::primitives::cylinder(c.radius, c.height);
+        }
+    } make;
+    return std::visit(make, shape);
+}
+
+void addCollider(kn::Object& o, const Shape& shape) {
+    if (auto* b = std::get_if<Box>(&shape)) o.addComponent<kn::BoxCollider>().size = b->size;
+    if (auto* s = std::get_if<Sphere>(&shape)) o.addComponent<kn::SphereCollider>().radius = s->radius;
+    if (auto* c = std::get_if<Capsule>(&shape)) {
+        auto& capsule = o.addComponent<kn::CapsuleCollider>();
+        capsule.radius = c->radius;
+        capsule.height = c->height;
+        capsule.direction = c->axis;
+    }
+}
+
+using Paint = std::shared_ptr<kn::Material>;
+
+// A solid piece: its collider and its look, centred on the object.
+void solid(kn::Object& o, const Shape& shape, const Paint& paint) {
+    addCollider(o, shape);
+    o.addComponent<kn::MeshRenderer>(meshOf(shape), paint);
+}
+
+// A named child at a local offset, solid or only seen.
+kn::Object& piece(kn::Object& parent, std::string name, Vec3 offset, const Shape& shape, const Paint& paint,
+                  bool collides = true) {
+    kn::Object& o = parent.createChild(std::move(name));
+    o.layer = parent.layer;
+    o.tag = parent.tag;
+    o.transform().localPosition = offset;
+    if (collides) {
+        solid(o, shape, paint);
+    } else {
+        o.addComponent<kn::MeshRenderer>(meshOf(shape), paint);
+    }
+    return o;
+}
+
+// ---------------------------------------------------------------- parts and joints
+
+struct Body {
+    kn::Object& container;
+    int layer;
+    std::string tag;
+};
+
+// A body part: a rigid body whose origin is its centre, in the fighter's rest pose.
+kn::RigidBody& part(Body& body, std::string name, Vec3 centre, float mass, const Shape& shape, const Paint& paint) {
+    kn::Object& o = body.container.createChild(std::move(name));
+    o.layer = body.layer;
+    o.tag = body.tag;
+    o.transform().localPosition = centre;
+    solid(o, shape, paint);
+    auto& rb = o.addComponent<kn::RigidBody>();
+    rb.mass = mass;
+    return rb;
+}
+
+// One angular axis of a joint. Angles are the joint's own: x the twist about the joint's x
+// axis (the fighter's right) between low and high; y and z the swing within ±high.
+struct Axis {
+    kn::Motion motion = kn::Motion::Free;
+    float low = 0, high = 0;  // degrees
+};
+Axis limited(float low, float high) { return {kn::Motion::Limited, low, high}; }
+Axis limited(float within) { return {kn::Motion::Limited, -within, within}; }
+Axis locked() { return {kn::Motion::Locked}; }
+Axis freely() { return {kn::Motion::Free}; }
+struct Angular {
+    Axis x, y, z;
+};
+
+// Hangs part from parent at a point of the rest pose (in the fighter's frame). The anchor holds;
+// the rotation is free, limited or locked per axis; jointed neighbours do not collide.
+kn::D6Joint& joint(kn::RigidBody& part, kn::RigidBody& parent, Vec3 anchor, Angular angular) {
+    auto& j = part.object().addComponent<kn::D6Joint>();
+    j.connectedBody = &parent;
+    j.anchor = anchor - part.object().transform().localPosition;
+    j.xMotion = j.yMotion = j.zMotion = kn::Motion::Locked;
+    j.angularXMotion = angular.x.motion;
+    j.lowAngularXLimit = angular.x.low;
+    j.highAngularXLimit = angular.x.high;
+    j.angularYMotion = angular.y.motion;
+    j.angularYLimit = angular.y.high;
+    j.angularZMotion = angular.z.motion;
+    j.angularZLimit = angular.z.high;
+    j.enableCollision = false;
+    return j;
+}
+
+// The pelvis joined to the world: free to move, held upright and facing by its drive alone.
+kn::D6Joint& jointToWorld(kn::RigidBody& part) {
+    auto& j = part.object().addComponent<kn::D6Joint>();
+    j.xMotion = j.yMotion = j.zMotion = kn::Motion::Free;
+    j.angularXMotion = j.angularYMotion = j.angularZMotion = kn::Motion::Free;
+    return j;
+}
+
+}  // namespace
+
+kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
+    kn::Object& fighter = scene.createObject(options.name);
+    fighter.tag = options.player ? "Player" : "";
+    Body body{fighter.createChild("Player_Container"), fighterLayer(options.player), options.player ? "" : "Enemy"};
+
+    const FighterLook& look = options.look;
+    const Paint skin = kn::Material::create(look.skin, 0.35f);
+    const Paint hair = kn::Material::create(look.hair, 0.1f);
+    const Paint top = kn::Material::create(look.top, 0.2f);
+    const Paint trunks = kn::Material::create(look.trunks, 0.5f);
+    const Paint pants = kn::Material::create(look.pants, 0.15f);
+    const Paint gloves = kn::Material::create(look.gloves, 0.7f);
+    const Paint shoes = kn::Material::create(look.shoes, 0.4f);
+    const Paint eyes = kn::Material::create({0.05f, 0.05f, 0.06f, 1}, 0.8f);
+
+    // --- the twelve parts: name, centre in the rest pose, mass (kg, 70 in all), shape ---
+    auto& root = part(body, "Root", {0, kFighterPelvisHeight, 0}, 10, Capsule{0.1f, 0.32f, 0}, trunks);
+    auto& bodyLower = part(body, "Body_Lower", {0, 1.14f, 0}, 11, Capsule{0.11f, 0.30f, 0}, top);
+    auto& bodyUpper = part(body, "Body_Upper", {0, 1.37f, 0}, 14, Box{{0.36f, 0.26f, 0.21f}}, top);
+    auto& head = part(body, "Head", {0, 1.66f, 0.01f}, 5.6f, Sphere{0.11f}, skin);
+    auto& armLeft = part(body, "Arm_Left", {-0.25f, 1.31f, 0}, 2, Capsule{0.05f, 0.32f}, skin);
+    auto& armRight = part(body, "Arm_Right", {0.25f, 1.31f, 0}, 2, Capsule{0.05f, 0.32f}, skin);
+    auto& handLeft = part(body, "Hand_Left", {-0.25f, 1.01f, 0}, 1.5f, Capsule{0.045f, 0.28f}, skin);
+    auto& handRight = part(body, "Hand_Right", {0.25f, 1.01f, 0}, 1.5f, Capsule{0.045f, 0.28f}, skin);
+    auto& legLeft = part(body, "Leg_Left", {-0.1f, 0.70f, 0}, 7, Capsule{0.075f, 0.44f}, pants);
+    auto& legRight = part(body, "Leg_Right", {0.1f, 0.70f, 0}, 7, Capsule{0.075f, 0.44f}, pants);
+    auto& footLeft = part(body, "Foot_Left", {-0.1f, 0.285f, 0}, 4.2f, Capsule{0.06f, 0.41f}, pants);
+    auto& footRight = part(body, "Foot_Right", {0.1f, 0.285f, 0}, 4.2f, Capsule{0.06f, 0.41f}, pants);
+
+    // The striking pieces carry the names a blow's damage is read from: fists count as punches,
+    // shins, shoes and toes as kicks.
+    piece(handLeft.object(), "Equip_Left", {0, -0.19f, 0}, Sphere{0.06f}, gloves);
+    piece(handRight.object(), "Equip_Right", {0, -0.19f, 0}, Sphere{0.06f}, gloves);
+    piece(footLeft.object(), "Shoe_Left", {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
+    piece(footLeft.object(), "Shoe_Toe_Left", {0, -0.255f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
+    piece(footRight.object(), "Shoe_Right", {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
+    piece(footRight.object(), "Shoe_Toe_Right", {0, -0.255f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
+
+    // Looks only: shoulders, the neck, hair, eyes and nose (which show where the fighter faces).
+    piece(bodyUpper.object(), "Shoulder_Left", {-0.225f, 0.07f, 0}, Sphere{0.065f}, top, false);
+    piece(bodyUpper.object(), "Shoulder_Right", {0.225f, 0.07f, 0}, Sphere{0.065f}, top, false);
+    piece(head.object(), "Neck", {0, -0.13f, -0.01f}, Cylinder{0.05f, 0.10f}, skin, false);
+    piece(head.object(), "Hair", {0, 0.03f, -0.02f}, Sphere{0.112f}, hair, false);
+    piece(head.object(), "Eye_Left", {-0.04f, 0.02f, 0.098f}, Sphere{0.016f}, eyes, false);
+    piece(head.object(), "Eye_Right", {0.04f, 0.02f, 0.098f}, Sphere{0.016f}, eyes, false);
+    piece(head.object(), "Nose", {0, -0.012f, 0.108f}, Sphere{0.018f}, skin, false);
+
+    // Fists and feet are small and fast: swept, so that a strike does not pass through.
+    for (kn::RigidBody* fast : {&handLeft, &handRight, &footLeft, &footRight}) fast->continuousCollision = true;
+
+    // --- the joints: anchor in the rest pose, then the twist about x (forward and back) and
+    //     the swings about y (turning) and z (sideways), in degrees of the part's own turn ---
+    auto& rootJoint = jointToWorld(root);
+    auto& bodyLowerJoint = joint(bodyLower, root, {0, 1.05f, 0}, {limited(-30, 60), limited(30), limited(20)});
+    auto& bodyUpperJoint = joint(bodyUpper, bodyLower, {0, 1.25f, 0}, {limited(-30, 60), limited(35), limited(20)});
+    auto& headJoint = joint(head, bodyUpper, {0, 1.52f, 0}, {limited(-50, 60), limited(70), limited(30)});
+    auto& armLeftJoint = joint(armLeft, bodyUpper, {-0.25f, 1.45f, 0}, {freely(), freely(), freely()});
+    auto& armRightJoint = joint(armRight, bodyUpper, {0.25f, 1.45f, 0}, {freely(), freely(), freely()});
+    auto& handLeftJoint = joint(handLeft, armLeft, {-0.25f, 1.15f, 0}, {limited(-150, 0), locked(), locked()});
+    auto& handRightJoint = joint(handRight, armRight, {0.25f, 1.15f, 0}, {limited(-150, 0), locked(), locked()});
+    auto& legLeftJoint = joint(legLeft, root, {-0.1f, 0.91f, 0}, {limited(-125, 35), limited(40), limited(50)});
+    auto& legRightJoint = joint(legRight, root, {0.1f, 0.91f, 0}, {limited(-125, 35), limited(40), limited(50)});
+    auto& footLeftJoint = joint(footLeft, legLeft, {-0.1f, 0.49f, 0}, {limited(0, 145), locked(), locked()});
+    auto& footRightJoint = joint(footRight, legRight, {0.1f, 0.49f, 0}, {limited(0, 145), locked(), locked()});
+
+    // --- the components, wired ---
+    auto& hub = fighter.addComponent<KT_Dependencies>();
+    auto& rig = fighter.addComponent<KT_Player>();
+    auto& state = fighter.addComponent<KT_State>();
+    auto& procedural = fighter.addComponent<KT_Procedural>();
+    hub.player = rig;
+    hub.state = state;
+    hub.procedural = procedural;
+
+    rig.rootPhysics = root;
+    rig.rootJoint = rootJoint;
+    rig.bodyLowerPhysics = bodyLower;
+    rig.bodyLowerJoint = bodyLowerJoint;
+    rig.bodyUpperPhysics = bodyUpper;
+    rig.bodyUpperJoint = bodyUpperJoint;
+    rig.headPhysics = head;
+    rig.headJoint = headJoint;
+    rig.armLeftPhysics = armLeft;
+    rig.armLeftJoint = armLeftJoint;
+    rig.armRightPhysics = armRight;
+    rig.armRightJoint = armRightJoint;
+    rig.handLeftPhysics = handLeft;
+    rig.handLeftJoint = handLeftJoint;
+    rig.handRightPhysics = handRight;
+    rig.handRightJoint = handRightJoint;
+    rig.legLeftPhysics = legLeft;
+    rig.legLeftJoint = legLeftJoint;
+    rig.legRightPhysics = legRight;
+    rig.legRightJoint = legRightJoint;
+    rig.footLeftPhysics = footLeft;
+    rig.footLeftJoint = footLeftJoint;
+    rig.footRightPhysics = footRight;
+    rig.footRightJoint = footRightJoint;
+
+    state.dependencies = hub;
+    state.isEnemy = !options.player;
+    // Ground is whatever casts see but the fighter's own parts.
+    state.groundLayer = kn::LayerMask::defaultRaycastLayers() & ~kn::LayerMask::layer(body.layer);
+    // A sphere cast ignores what its sphere already touches at the start, so the sphere must
+    // fit inside the pelvis: lying on its back the pelvis is 0.1 m above the floor.
+    state.groundCheckRadius = 0.08f;
+
+    kn::Object& centre = root.object().createChild("Center_Of_Mass");
+    procedural.dependencies = hub;
+    procedural.enableStepPrediction = true;
+    procedural.centerMassPoint = centre.createChild("Center_Mass_Point");
+    procedural.centerCheckPoint = centre.createChild("Center_Check_Point");
+
+    return fighter;
+}
+
+kn::Template fighterTemplate(FighterOptions options) {
+    return [options](kn::Scene& scene) -> kn::Object& { return buildFighter(scene, options); };
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The fighter's procedural body control: it keeps the fighter upright when it stands still and
+// makes it step when it leans too far. It writes joint target rotations only; the joints'
+// drives turn them into motion.
+//
+// This is the balance half: the centre of mass each frame, and each physics step the step
+// prediction and the lean correction with its catching poses. The gait (stepping, running,
+// jumping, flight and the return to the rest pose) runs in the same physics step right after it.
+//
+// Rotations are E(x, y, z) of Math.h in each joint's own frame; to pull a joint to R at rate r
+// is to slerp its target towards R by r × physics step (JointTargets.h).
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class KT_Dependencies;
+namespace kn {
+class Object;
+}
+
+class KT_Procedural : public kn::Component {
+public:
+    kn::Ref<KT_Dependencies> dependencies;
+
+    float stepDuration = 0.27f;   // s: length of one step; rescaled while catching balance and moving
+    float stepHeight = 0.18f;     // how strongly a stepping leg lifts; rescaled like stepDuration
+    float stepDurationRecord = 0; // base value of stepDuration, taken before the first frame
+    float stepHeightRecord = 0;   // base value of stepHeight, likewise
+    bool enableStepPrediction = false;  // track the centre of mass and step to catch a lean
+    float offBalanceLeanDistance = 0.25f;  // m: horizontal lean at which the fighter corrects and steps
+    float pushUpLeanDistance = 0.3f;       // m: lean beyond which it throws its arms out, off balance
+    // Two markers under one parent whose z axis is the fighter's forward: the lean tests
+    // compare their local z.
+    kn::Ref<kn::Object> centerMassPoint;   // moved to the centre of mass each frame
+    kn::Ref<kn::Object> centerCheckPoint;  // moved each physics step to the midpoint of root and head
+    float restorePoseSpeed = 20;  // rate at which parts return to their rest targets
+
+    // Rest targets: each joint's target rotation as the template left it, taken before the
+    // first frame.
+    kn::Quat headTarget = kn::kIdentity;
+    kn::Quat bodyLowerTarget = kn::kIdentity;
+    kn::Quat bodyUpperTarget = kn::kIdentity;
+    kn::Quat armLeftTarget = kn::kIdentity;
+    kn::Quat handLeftTarget = kn::kIdentity;
+    kn::Quat armRightTarget = kn::kIdentity;
+    kn::Quat handRightTarget = kn::kIdentity;
+    kn::Quat legLeftTarget = kn::kIdentity;
+    kn::Quat footLeftTarget = kn::kIdentity;
+    kn::Quat legRightTarget = kn::kIdentity;
+    kn::Quat footRightTarget = kn::kIdentity;
+    // Working targets of reaching.
+    kn::Quat bendTargetRotation = kn::kIdentity;  // torso bend; starts as the upper-torso rest target
+    kn::Quat targetRotationLeft = kn::kIdentity;
+    kn::Quat targetRotationRight = kn::kIdentity;
+
+    // Read-only views of private state, for the overlay and tests.
+    bool isOffBalance() const { return offBalance; }
+    bool isWalking() const { return walk; }
+    kn::Vec3 centerOfMass() const { return centerOfMassPoint; }
+    // m: the horizontal lean the balance compares with its two distances.
+    float leanDistance() const;
+
+    void onStart() override;
+    void onUpdate() override;
+    void onPhysicsStep() override;
+
+private:
+    void Records();
+    void CenterOfMass();
+    void StepPrediction();
+    void Balance();
+
+
+    kn::Vec3 centerOfMassPoint{0};
+    bool offBalance = false;  // leaned beyond pushUpLeanDistance and not yet back within offBalanceLeanDistance
+    bool walk = false;        // the legs should step this physics step
+    bool StepLeft = false;
+    bool StepRight = false;
+    float stepLeftTimer = 0;
+    float stepRightTimer = 0;
+};

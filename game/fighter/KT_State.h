@@ -1,0 +1,104 @@
+#pragma once
+// Whether a fighter's drives hold it up. It owns the life flags (alive, active, balanced,
+// knocked out, being picked up), the ground check, the gradual return of the root spring after
+// a fall or a knock-out, the limp and knock-out transitions, and the bookkeeping of a blow.
+//
+// The flags form this machine, evaluated once per physics step:
+//
+//   state                       active  balanced  isKnockedOut  drives
+//   Upright                     true    true      false         every joint its own record
+//   Loose                       false   false     false         root `no`, others unchanged
+//   Getting up                  true    false     false         root ramping, damper 500
+//   Lying knocked out           false   false     true          root `no`, others `ragdoll`
+//   Getting up from knock-out   true    false     true          root and legs ramping, legs splayed
+//   Dead (isAlive false)        any     any       true          as the last RagdollMode left them
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/physics/D6Joint.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+
+#include <optional>
+#include <string_view>
+
+class CharacterStats;
+class KT_Dependencies;
+class KT_Health;
+
+class KT_State : public kn::Component {
+public:
+    kn::Ref<KT_Dependencies> dependencies;
+
+    // --- configuration ---
+    float groundCheckHeight = 1.8f;   // m: length of the downward sphere cast of the ground check
+    float groundCheckRadius = 0.2f;   // m: radius of that sphere
+    kn::LayerMask groundLayer;        // what counts as ground; the template leaves out the fighter's own layer
+    float balanceRecoverySpeed = 100; // ramp rate of the root spring while recovering
+    float recoverySpeed = 30;         // ramp rate after a knock-out without movement input
+    float ragdollModeDuration = 2;    // s a knocked-out fighter lies on the ground before getting up
+    float reactForce = 150;           // N·s: impulse of an ordinary blow on the hit part
+    float reactRequiredForce = 35;    // m/s: least relative speed of a contact that counts as a blow
+    float impactRequiredKo = 150;     // m/s: speed of a head blow that knocks out
+    float KnockReactForce = 120;      // N·s on the head at a knock-out; the upper torso gets half
+    bool isEnemy = false;             // opponents: their health bar, and the tag that finds `health`
+    kn::Ref<kn::Object> particleContainer;  // parent of the effects spawned here
+    kn::Template impactParticle;      // where a blow lands; none: no effect
+    kn::Template knockedOutParticle;  // at the head on every knock-out
+    kn::Template koStarsParticle;     // circles the head while knocked out
+    kn::Ref<kn::Object> deathScreen;  // shown when this fighter dies; a player's is the on-screen controls' DeathUI
+    kn::Ref<KT_Health> health;        // the hit points that blows reduce
+
+    // --- state flags and the last blow ---
+    bool isAlive = true;          // once false it never returns
+    bool active = true;           // on its feet or getting up: the ramp runs and steering works
+    bool balanced = true;         // every joint has its normal drive back
+    bool isKnockedOut = false;    // limp after a knock-out, a death or a severing
+    bool isBeingPickedUp = false; // another fighter holds this one
+    bool isGrounded = true;       // the ground check of the last physics step
+    kn::Ref<kn::RigidBody> impactedPart;  // the body part hit by the last blow
+    kn::Vec3 impactDir{0};        // unit direction of the last blow, from the striker to the part
+    float impactForce = 0;        // N·s: impulse of the last blow
+    // Spring of the root drive while getting up. Summed in double so that the ramp takes the
+    // number of steps exact arithmetic gives (91 at a third of the rate, where float sums reach
+    // the record one step early).
+    double springRamp = 0;
+    kn::Ref<kn::Object> knockedOutStars;  // the stars effect following the head, if any
+
+    // A sphere cast from the root part straight down against groundLayer, anew at every call.
+    bool Grounded();
+    // A blow, after impactedPart, impactDir and impactForce were set: push, hit points, effect.
+    // hitterName is the striking object's name; characterStats the striker's, or none.
+    void Damaged(std::string_view hitterName, const CharacterStats* characterStats);
+    // A knock-out blow to the head, after impactDir was set.
+    void KnockedOut();
+    // Makes the fighter limp.
+    void RagdollMode();
+    // The recovery ramp; run by this component's physics step only.
+    void ActiveMode();
+
+    void onStart() override;
+    void onPhysicsStep() override;
+    void onLateUpdate() override;
+
+private:
+    void SpringSetup();
+    void Balance();
+    void DoDamage(float add);
+    kn::Sequence WaitForDamageAgain();
+    void DeathToStars();
+    void DeathScreen();
+
+    // Severed parts hang directly under the dismemberment container.
+    bool severed(const kn::D6Joint& joint) const;
+    bool hasMovementInput() const;
+    kn::Object* spawnEffect(const kn::Template& effect, kn::Vec3 position, kn::Object* parent);
+
+    float rootSpringRecord = 0;     // the root spring the fighter started with
+    float ragdollTimer = 0;         // s spent lying knocked out on the ground
+    bool canBeDamagedAgain = false; // despite its name: true while the damage cooldown runs
+    std::optional<kn::RaycastHit> hitGround;  // the last ground cast's hit
+};

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""The sandbox through the real binary: its fighters stand for a minute, the one on the ledge
+walks off it, lands and stands again, and a push on the player's chest does not floor it."""
+import json
+import os
+import subprocess
+import sys
+
+kinetra, work = sys.argv[1], sys.argv[2]
+os.makedirs(work, exist_ok=True)
+env = dict(os.environ, ALSOFT_DRIVERS="null")
+
+STANDING_PELVIS = 0.97  # m above the feet
+LEDGE_TOP = 2.0
+FIELDS = {"name", "player", "alive", "active", "balanced", "knocked_out", "hp", "root",
+          "min_root_height", "max_tilt_deg", "trace"}
+# The fighter's parts with their masses (kg): a push of the whole body is one impulse per part.
+PART_MASSES = {"Root": 10, "Body_Lower": 11, "Body_Upper": 14, "Head": 5.6, "Arm_Left": 2, "Arm_Right": 2,
+               "Hand_Left": 1.5, "Hand_Right": 1.5, "Leg_Left": 7, "Leg_Right": 7, "Foot_Left": 4.2,
+               "Foot_Right": 4.2}
+
+
+def sandbox(name, seconds, script_lines=()):
+    script = os.path.join(work, name + ".txt")
+    with open(script, "w") as f:
+        f.write("\n".join(script_lines) + "\n")
+    report = os.path.join(work, name + ".json")
+    done = subprocess.run([kinetra, "--headless", "--scene", "Sandbox", "--seconds", str(seconds),
+                           "--script", script, "--report", report],
+                          env=env, capture_output=True, text=True, timeout=300)
+    assert done.returncode == 0, f"{name}: kinetra failed ({done.returncode}):\n{done.stderr}"
+    with open(report) as f:
+        fighters = {fighter["name"]: fighter for fighter in json.load(f)["fighters"]}
+    assert set(fighters) == {"Player", "Opponent", "Ledge_Fighter"}, list(fighters)
+    return fighters
+
+
+def standing(fighter, pelvis_height, what):
+    assert fighter["alive"] and fighter["active"] and fighter["balanced"] and not fighter["knocked_out"], (what, fighter)
+    assert abs(fighter["root"][1] - pelvis_height) < 0.08, (what, fighter["root"])
+
+
+# A minute with no input: everyone stays up, steady.
+fighters = sandbox("stand", 60)
+for name, fighter in fighters.items():
+    assert FIELDS <= set(fighter), (name, set(fighter))
+    assert fighter["hp"] == 0, fighter["hp"]  # no hit points in the sandbox
+    pelvis = STANDING_PELVIS + (LEDGE_TOP if name == "Ledge_Fighter" else 0)
+    standing(fighter, pelvis, name)
+    assert fighter["min_root_height"] > pelvis - 0.03, (name, fighter["min_root_height"])
+    assert fighter["max_tilt_deg"] < 3, (name, fighter["max_tilt_deg"])
+    assert len(fighter["trace"]) >= 590, (name, len(fighter["trace"]))  # ten a second
+assert fighters["Player"]["player"] and not fighters["Opponent"]["player"]
+
+# The ledge fighter carried over the edge at 2.5 m/s: it falls to the floor and stands again.
+push = [f"1.0 impulse Ledge_Fighter {part} {mass * 2.5:.2f} 0 0" for part, mass in PART_MASSES.items()]
+fighters = sandbox("ledge", 8, push)
+ledge = fighters["Ledge_Fighter"]
+standing(ledge, STANDING_PELVIS, "after the drop")
+assert ledge["min_root_height"] < 1.5, ledge["min_root_height"]
+assert ledge["root"][0] > -4.0, ledge["root"]  # off the ledge, whose edge is at x = -4
+standing(fighters["Player"], STANDING_PELVIS, "the player, untouched")
+
+# A moderate push on the player's chest, forward.
+fighters = sandbox("push", 5, ["1.0 impulse player Body_Upper 0 0 40"])
+player = fighters["Player"]
+standing(player, STANDING_PELVIS, "after the push")
+assert player["min_root_height"] > STANDING_PELVIS - 0.15, player["min_root_height"]
+print("sandbox fighters fine")
