@@ -11,37 +11,28 @@ const Transform* Transform::parentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
+// One walk up the parents: each level composes onto the pose of the level above it.
+Transform::WorldPose Transform::worldPose() const {
     const Transform* p = parentTransform();
-    return p ? p->transformPoint(localPosition) : localPosition;
+    if (!p) return {localPosition, localRotation, localScale};
+    WorldPose pose = p->worldPose();
+    return {pose.transformPoint(localPosition), glm::normalize(pose.rotation * localRotation), pose.scale * localScale};
 }
 
-Quat Transform::rotation() const {
-    const Transform* p = parentTransform();
-    return p ? glm::normalize(p->rotation() * localRotation) : localRotation;
-}
-
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parentTransform();
-    return p ? p->lossyScale() * localScale : localScale;
-}
-
-Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation() * (lossyScale() * local);
-}
-
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    return (inverse(rotation()) * (world - position())) / lossyScale();
-}
+Vec3 Transform::position() const { return worldPose().position; }
+Quat Transform::rotation() const { return worldPose().rotation; }
+Vec3 Transform::lossyScale() const { return worldPose().scale; }
+Vec3 Transform::transformPoint(Vec3 local) const { return worldPose().transformPoint(local); }
+Vec3 Transform::inverseTransformPoint(Vec3 world) const { return worldPose().inverseTransformPoint(world); }
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parentTransform();
-    localPosition = p ? p->inverseTransformPoint(world) : world;
+    localPosition = p ? p->worldPose().inverseTransformPoint(world) : world;
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parentTransform();
-    localRotation = glm::normalize(p ? inverse(p->rotation()) * world : world);
+    localRotation = glm::normalize(p ? inverse(p->worldPose().rotation) * world : world);
 }
 
 void Transform::setPose(Vec3 worldPosition, Quat worldRotation) {
@@ -50,8 +41,9 @@ void Transform::setPose(Vec3 worldPosition, Quat worldRotation) {
 }
 
 Mat4 Transform::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1), position()) * glm::mat4_cast(rotation());
-    return glm::scale(m, lossyScale());
+    WorldPose pose = worldPose();
+    Mat4 m = glm::translate(Mat4(1), pose.position) * glm::mat4_cast(pose.rotation);
+    return glm::scale(m, pose.scale);
 }
 
 }  // namespace kn

@@ -41,6 +41,16 @@ public:
     void rotate(Quat worldTurn) { setRotation(worldTurn * rotation()); }
     void lookAt(Vec3 worldTarget, Vec3 up = kUp) { setRotation(lookRotation(worldTarget - position(), up)); }
 
+    // The world position, rotation and scale together, from one walk up the parents.
+    struct WorldPose {
+        Vec3 position{0};
+        Quat rotation = kIdentity;
+        Vec3 scale{1};
+        Vec3 transformPoint(Vec3 local) const { return position + rotation * (scale * local); }
+        Vec3 inverseTransformPoint(Vec3 world) const { return (inverse(rotation) * (world - position)) / scale; }
+    };
+    WorldPose worldPose() const;
+
 private:
     const Transform* parentTransform() const;
     Object& owner_;
