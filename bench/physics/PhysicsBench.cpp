@@ -142,13 +142,18 @@ struct PlainScene {
     void step() { world.stepSimulation(kStep, 0, kStep); }
 };
 
-// Mean wall time of a step after the chains have settled on the floor.
+// Mean wall time of a step after the chains have settled on the floor: the best of three
+// runs of `steps` steps, as other work on the machine only ever adds time.
 template <class Scene>
 double timeSteps(Scene& scene, int warmup, int steps) {
     for (int i = 0; i < warmup; ++i) scene.step();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) scene.step();
-    return microseconds(std::chrono::steady_clock::now() - start) / steps;
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < steps; ++i) scene.step();
+        best = std::min(best, microseconds(std::chrono::steady_clock::now() - start) / steps);
+    }
+    return best;
 }
 
 // Twelve capsules in a fighter's shape and weights, every joint on the rig's default drive.
@@ -252,7 +257,7 @@ int main() {
                 "us/chain", "ratio");
     double ratio = 0;
     for (int chains : {1, 2, 10, 50, 160}) {
-        const int steps = chains >= 50 ? 60 : 200;
+        const int steps = chains >= 50 ? 40 : 150;
         double ours, plain;
         {
             OurScene scene(chains, iterations);

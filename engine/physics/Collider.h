@@ -11,7 +11,6 @@
 namespace kn {
 
 class RigidBody;
-class PhysicsWorld;
 namespace physics {
 struct ColliderState;
 }

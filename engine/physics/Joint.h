@@ -28,7 +28,9 @@ public:
     // When set, connectedAnchor is computed as the anchor's place on the connected body (or in
     // the world) whenever the frames are taken; when clear, connectedAnchor is used as given.
     bool autoConfigureConnectedAnchor = true;
-    Vec3 connectedAnchor{0};  // m, in the connected body's local space, or world space without one
+    // m, in the connected body's local space; without one a fixed point of the world, which
+    // stays where it is when the body's object is moved.
+    Vec3 connectedAnchor{0};
     // Limits on the constraint force (N) and torque (N·m) of the last step; a joint pulled
     // past either breaks: it stops acting at once and its component is destroyed at the end
     // of the frame. A limit of 0 breaks the joint at its next step.

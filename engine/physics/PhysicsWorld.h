@@ -35,9 +35,11 @@ public:
     Vec3 gravity() const;  // m/s²; (0, -9.81, 0) unless set
     void setGravity(Vec3 metresPerSecondSquared);
 
-    // Sequential-impulse iterations per step. Joint accuracy follows it: anchors of a standing
-    // ragdoll open by about 8 mm at 10 iterations and 2.6 mm at 20; each iteration costs
-    // about the same. Default kDefaultSolverIterations.
+    // Sequential-impulse iterations per step. Joint accuracy follows it, time too (measured by
+    // bench_physics on ten fighter-shaped bodies snapped into a crouch and back, per fighter
+    // and step): a second later their anchors are 63 mm apart at 10 iterations (41 µs),
+    // 10 mm at 20 (58 µs), 2.3 mm at 30 (73 µs) and 1.6 mm at 40 (87 µs), and still ringing
+    // below 30. Standing still, anchors stay within 0.3 mm from 10 iterations on.
     static constexpr int kDefaultSolverIterations = 30;
     int solverIterations() const;
     void setSolverIterations(int iterations);

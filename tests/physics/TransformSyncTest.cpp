@@ -96,6 +96,25 @@ TEST_F(TransformSync, ADeactivatedBodyLeavesTheWorldAndComesBack) {
     EXPECT_NEAR(b.position().y, 0.1f, 0.02f);
 }
 
+// A body's colliders outlive it as static colliders where it last stood.
+TEST_F(TransformSync, ADestroyedBodyLeavesItsCollidersStatic) {
+    RigidBody& crate = box("crate", Vec3(0, 3, 0), Vec3(1), 5);
+    step(10);
+    const float y = crate.position().y;
+    Collider* shape = crate.object().getComponent<Collider>();
+    engine.destroy(crate);
+    step(10);
+    EXPECT_EQ(shape->attachedBody(), nullptr);
+    EXPECT_EQ(shape->object().transform().position().y, y);
+    auto hit = world.raycast(Vec3(0, 10, 0), -kUp, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, shape);
+    const PhysicsDebugView view = world.debugView();
+    ASSERT_EQ(view.colliders.size(), 1u);
+    EXPECT_TRUE(view.colliders.front().isStatic);
+    EXPECT_NEAR(view.colliders.front().position.y, y, 1e-5f);
+}
+
 // A weapon dropped from one hand into another's: its collider's object moves under the other
 // body, and from then on it is part of that body.
 TEST_F(TransformSync, AColliderMovedUnderAnotherBodyJoinsIt) {

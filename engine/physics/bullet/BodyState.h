@@ -50,8 +50,6 @@ struct BodyState {
     std::optional<Quat> moveRotation;
     int depth = 0;  // in the object tree, for writing parents before children
 
-    bool dynamic() const { return !owner.isKinematic; }
-
     // Rebuilds the compound and mass properties from the solid colliders, keeping the object
     // where it is.
     void rebuildShape();

@@ -50,7 +50,8 @@ void JointState::copySettings() {
         s.swingZ = d6->angularZLimit * kDegToRad;
         s.linearLimit = d6->linearLimit;
         s.drive = d6->slerpDrive;
-        s.target = toBt(glm::normalize(d6->targetRotation));
+        const Quat target = d6->targetRotation;
+        s.target = glm::dot(target, target) > 1e-12f ? toBt(glm::normalize(target)) : btQuaternion::getIdentity();
     } else {
         s = JointSettings{};  // a fixed joint: everything locked, no drive
     }

@@ -273,7 +273,7 @@ void World::syncFromObjects() {
 
 // A kinematic body travels to its target over the step (Bullet takes its velocity from the
 // change of its transform); a dynamic one is placed there.
-void World::applyKinematicMoves(float) {
+void World::applyKinematicMoves() {
     for (BodyState* b : bodies_) {
         if (!b->movePosition && !b->moveRotation) continue;
         Pose target = b->objectPose();
@@ -337,7 +337,7 @@ void World::step(float h) {
     stepLength_ = h;
     checkForChanges();
     syncFromObjects();
-    applyKinematicMoves(h);
+    applyKinematicMoves();
     for (JointState* j : joints_) j->sync();
     for (BodyState* b : bodies_) b->velocityAtStepStart = b->body->getLinearVelocity();
 

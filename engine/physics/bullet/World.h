@@ -80,7 +80,7 @@ private:
     void enter(BodyState& body);
     void checkForChanges();
     void syncFromObjects();
-    void applyKinematicMoves(float h);
+    void applyKinematicMoves();
     void writeBackPoses();
     void breakJoints(float h);
     void orderBodiesByDepth();
