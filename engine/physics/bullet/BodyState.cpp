@@ -1,3 +1,4 @@
+#include "engine/physics/bullet/Surface.h"
 #include "engine/physics/bullet/BodyState.h"
 
 #include "engine/core/Object.h"
@@ -40,7 +41,7 @@ float innerRadius(const ColliderGeometry& g) {
 
 BodyState::BodyState(RigidBody& owner) : owner(owner), compound(std::make_unique<btCompoundShape>(false)) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get(), btVector3(1, 1, 1));
-    info.m_friction = 0.6f;
+    info.m_friction = kSurfaceFriction;
     info.m_restitution = 0;
     body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(this);

@@ -1,3 +1,4 @@
+#include "engine/physics/bullet/Surface.h"
 #include "engine/physics/bullet/ColliderState.h"
 
 #include "engine/core/Object.h"
@@ -78,7 +79,7 @@ bool ColliderState::build(BodyState* onBody) {
         object->setUserPointer(this);
         object->setUserIndex(kOwnerCollider);
         object->setWorldTransform(shapeInWorld);
-        object->setFriction(0.6f);
+        object->setFriction(kSurfaceFriction);
         if (builtTrigger) {
             object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             object->setActivationState(DISABLE_DEACTIVATION);
