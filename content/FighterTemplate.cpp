@@ -1,5 +1,6 @@
 #include "content/FighterTemplate.h"
 
+#include "content/FighterEquipment.h"
 #include "content/FighterLayers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "game/control/KT_Controller.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_Procedural.h"
@@ -239,9 +241,11 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     auto& rig = fighter.addComponent<KT_Player>();
     auto& state = fighter.addComponent<KT_State>();
     auto& procedural = fighter.addComponent<KT_Procedural>();
+    auto& controller = fighter.addComponent<KT_Controller>();
     hub.player = rig;
     hub.state = state;
     hub.procedural = procedural;
+    hub.controller = controller;
 
     rig.rootPhysics = root;
     rig.rootJoint = rootJoint;
@@ -282,6 +286,12 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     procedural.centerMassPoint = centre.createChild("Center_Mass_Point");
     procedural.centerCheckPoint = centre.createChild("Center_Check_Point");
 
+    controller.dependencies = hub;
+    // The head tracker hangs from the pelvis, so that its local rotation is the look relative
+    // to the body, which is what the head joint's target turns the head by.
+    controller.headTracker = root.object().createChild("Head_Tracker");
+
+    equipFighter(fighter, options.player);
     return fighter;
 }
 

@@ -2,9 +2,10 @@
 // The fighter template: an active ragdoll of twelve body parts, about 1.8 m tall and 70 kg,
 // with its rig, state, balance and hub wired.
 //
-//   <name>                        KT_Dependencies, KT_Player, KT_State, KT_Procedural
+//   <name>                        KT_Dependencies, KT_Player, KT_State, KT_Procedural, KT_Controller
 //     Player_Container
-//       Root                      pelvis, joined to the world; holds Center_Of_Mass
+//       Root                      pelvis, joined to the world; holds Center_Of_Mass and
+//                                 Head_Tracker (turned to look at the controller's target)
 //         Center_Of_Mass          faces forward with the pelvis
 //           Center_Mass_Point, Center_Check_Point
 //       Body_Lower, Body_Upper, Head,

@@ -1,38 +1,110 @@
 #pragma once
-// A fighter's motor layer: movement, facing, jumping, kneeling, head tracking, reaching and
-// strikes. Declared here with the fields the fighter body and the input sources read and the
-// head-tracking list the hit points and the spawner edit; the behaviour that sets the rest
-// comes with the controller's own work.
+// A fighter's motor layer. It turns the intent of the input source into physical effects on the
+// active ragdoll: a velocity (or an acceleration) of the root body for walking, running and air
+// control, the root joint's target for facing, an upward velocity change for jumping, leg and
+// foot targets for kneeling and a head target for looking at the nearest opponent.
+//
+//   each frame           Direction: the input direction and its smoothed copy
+//   each physics step    while alive, active and not knocked out: Move, Rotate, Jump, Kneel
+//                        while alive and not knocked out: HeadTracking
+//
+// The reach, strike and grab flags below stay at their defaults until that work is built.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 #include <vector>
 
+class KT_Dependencies;
 namespace kn {
 class Object;
 }
 
 class KT_Controller : public kn::Component {
 public:
-    kn::Vec3 moveDir{0};  // input direction: a horizontal unit vector, or zero
+    kn::Ref<KT_Dependencies> dependencies;
+
+    // --- movement ---
+    bool enableMove = true;       // cleared when both legs are lost
+    bool velocityMode = true;     // true: set the root's horizontal velocity; false: accelerate it
+    float moveVelocity = 5.5f;    // m/s: walking speed
+    float runVelocity = 10;       // m/s: running speed
+    float maximumVelocity = 10;   // m/s: cap on the walking and running target velocity
+    float accelerationSmoothness = 3;    // 1/s: how fast the smoothed direction follows the input
+    float deccelerationSmoothness = 0.5f;  // 1/s: how fast it shrinks to zero on the ground
+    kn::Vec3 moveDir{0};               // input direction: a horizontal unit vector, or zero
+    kn::Vec3 moveDirAcceleration{0};   // the smoothed input direction
+    kn::Vec3 moveDirRot{0};            // kept for the scene data; nothing reads it
+    kn::Vec3 camDir{0};                // the camera's forward, flattened (not normalised)
     bool running = false;
-    bool jumping = false;
-    bool kneeling = false;
-    bool headTracking = false;
+
+    // --- facing ---
+    bool enableRotate = true;
+    float turnSmoothness = 15;    // 1/s: facing slerp rate; also the pointer-turn gain
+
+    // --- jumping ---
+    bool enableJump = true;       // cleared when both legs are lost
+    float jumpVelocity = 5;       // m/s added upwards on every physics step of the push
+    float maximumJumpVelocity = 8;  // m/s: cap on the root's upward velocity during the push
+    float jumpDuration = 0.2f;    // s: length of the push
+    bool jumping = false;         // a push is in progress
+    bool jumped = false;          // set by every jump; nothing in the fighter clears it
+
+    // --- kneeling ---
+    bool enableKneel = true;
+    bool kneeling = false;        // mirrors the kneel input while active
+
+    // --- head tracking ---
+    bool enableHeadTracking = true;
+    kn::Ref<kn::Object> headTracker;  // moved to the head each step and turned to the target
+    float headTrackDistance = 5;  // m: a target nearer than this is looked at; also the AI's approach range
+    float lookAtSpeed = 15;       // head turning rate: slerp factor ×10 per second
+    std::vector<kn::Ref<kn::Object>> headTrackContainer;  // candidates: opponents' heads, free weapons
+    bool headTracking = false;    // a candidate is in range and active
+    kn::Ref<kn::Object> trackObject;  // the nearest candidate of the last physics step
+
+    // --- reach, strikes and grabs (their work comes later) ---
     bool reachingLeft = false;
     bool reachingRight = false;
     bool reaching = false;  // the torso bends with a reach
     bool punching = false;  // some punch is being charged
     bool kicking = false;   // some kick is being charged
 
-    // --- head tracking ---
-    float headTrackDistance = 5;  // m: a target nearer than this is looked at; also the AI's approach range
-    std::vector<kn::Ref<kn::Object>> headTrackContainer;  // candidates: opponents' heads, free weapons
-    kn::Ref<kn::Object> trackObject;  // the nearest candidate of the last physics step
+    bool isMainMenu = false;  // stands in the main menu and looks at its head point
 
     // Appends a candidate (duplicates allowed).
     void AddGo(kn::Object* headz);
     // Removes the first occurrence of a candidate; nothing when it is not listed.
     void RemoveGo(kn::Object* headz);
+
+    // The last facing rotation chosen; all zero before the first.
+    kn::Quat facing() const { return rotation; }
+
+    void onStart() override;
+    void onUpdate() override;
+    void onPhysicsStep() override;
+
+private:
+    void SetupHeadTrack();
+    void Direction();
+    void Move();
+    void Rotate();
+    void Jump();
+    void Kneel();
+    void HeadTracking();
+
+    // Stores q and turns the root joint's target towards its inverse, so that the pelvis turns
+    // to face q in the world.
+    void Face(kn::Quat q);
+    // The look rotation of the head tracker's flattened forward.
+    kn::Quat trackerFacing() const;
+
+    bool jumpPressed = false;  // a jump press seen in a frame, kept for the next physics step
+    float targetDistance() const;
+
+    kn::Vec3 rotDir{0};                 // the smoothed direction while there is input; nothing reads it
+    kn::Quat rotation{0, 0, 0, 0};      // last facing rotation
+    float jumpTimer = 0;                // s since the push began
+    kn::Quat headTrackInversedRot{0, 0, 0, 0};  // inverse of the tracker's local rotation at start
+    kn::Quat rootStartRotation = kn::kIdentity;   // the pelvis's world rotation when its joint was made
 };

@@ -1,5 +1,6 @@
 #include "game/fighter/KT_Procedural.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "game/control/KT_Controller.h"
 #include "game/control/KT_Inputs.h"
@@ -20,9 +21,13 @@ struct ControlFlags {
     kn::Vec3 moveDir{0};
     bool jumping = false;
     bool kneeling = false;
+    bool kicking = false;
     bool punching = false;
     bool reaching = false;
+    bool reachingLeft = false;
+    bool reachingRight = false;
     bool running = false;
+    bool headTracking = false;
     bool shootingLeft = false;
     bool shootingRight = false;
 };
@@ -38,9 +43,13 @@ ControlFlags readControlFlags(const KT_Dependencies& hub) {
         flags.moveDir = controller->moveDir;
         flags.jumping = controller->jumping;
         flags.kneeling = controller->kneeling;
+        flags.kicking = controller->kicking;
         flags.punching = controller->punching;
         flags.reaching = controller->reaching;
+        flags.reachingLeft = controller->reachingLeft;
+        flags.reachingRight = controller->reachingRight;
         flags.running = controller->running;
+        flags.headTracking = controller->headTracking;
     }
     if (const KT_Weapons* weapons = hub.weapons.get()) {
         flags.shootingLeft = weapons->shootingLeft;
@@ -67,6 +76,11 @@ void KT_Procedural::onPhysicsStep() {
     if (!state.isAlive || state.isKnockedOut) return;
     StepPrediction();
     Balance();
+    Walk();
+    Run();
+    Jumping();
+    InAir();
+    RestorePlayerPose();
 }
 
 void KT_Procedural::Records() {
@@ -236,5 +250,221 @@ void KT_Procedural::Balance() {
                 {*player.handRightJoint, kn::E(10, 0, 0), 10, rightArmFree},
             });
         }
+    }
+}
+
+// ---------------------------------------------------------------- gait: the step cycle
+
+namespace {
+
+// One leg of the step cycle, seen from that leg: its own flag and timer, the other leg's flag,
+// and the sign of the sideways angle of its swing-back (negative on the right).
+struct LegCycle {
+    bool& stepping;
+    float& timer;
+    bool& otherStepping;
+    kn::D6Joint& thigh;
+    kn::D6Joint& foot;
+    kn::D6Joint& otherThigh;
+    kn::Quat thighRest;
+    kn::Quat footRest;
+    float side;
+};
+
+// Step 3 of Walk for one leg (step 4 is the same for the other): while its step lasts the leg
+// is lifted by nudging the x component of its targets, the other thigh pressed back a little;
+// a finished step hands over to the other leg; a leg not stepping swings back under the body.
+void stepLeg(LegCycle leg, bool walk, bool runInput, float stepDuration, float stepHeight, float h) {
+    if (leg.stepping) {
+        leg.timer += h;
+        if (walk) {
+            leg.thigh.targetRotation.x += stepHeight * 0.09f;
+            leg.foot.targetRotation.x += (stepHeight * 0.06f) * 2;
+            leg.otherThigh.targetRotation.x += (stepHeight * -0.12f) * 0.5f;
+        }
+        if (leg.timer > stepDuration) {
+            leg.timer = 0;
+            leg.stepping = false;
+            if (walk) leg.otherStepping = true;
+        }
+    } else if (walk) {
+        const kn::Quat thighBack = kn::E(-20, 0, 10 * leg.side);
+        const kn::Quat footBack = kn::E(0, 0, 10 * leg.side);
+        if (runInput) {
+            pullJoint(leg.thigh, thighBack, 8);
+            pullJoint(leg.foot, footBack, 18);
+        } else {
+            pullJoint(leg.thigh, normalise(leg.thighRest) * thighBack, 8);
+            pullJoint(leg.foot, normalise(leg.footRest) * footBack, 18);
+        }
+    }
+}
+
+}  // namespace
+
+void KT_Procedural::Walk() {
+    KT_Player& player = *dependencies->player;
+    const ControlFlags flags = readControlFlags(*dependencies);
+
+    // 1.
+    if (!dependencies->state->Grounded()) return;
+    if (flags.jumping || flags.kicking) return;
+
+    // 2. The leg behind starts; with the feet level no new step starts.
+    if (walk) {
+        const float zRight = player.footRightPhysics->object().transform().localPosition.z;
+        const float zLeft = player.footLeftPhysics->object().transform().localPosition.z;
+        if (zRight < zLeft && !StepLeft) StepRight = true;
+        if (zRight > zLeft && !StepRight) StepLeft = true;
+    }
+
+    // 3, 4.
+    const float h = engine().time().physicsStep();
+    stepLeg({StepRight, stepRightTimer, StepLeft, *player.legRightJoint, *player.footRightJoint, *player.legLeftJoint,
+             legRightTarget, footRightTarget, -1},
+            walk, flags.runInput, stepDuration, stepHeight, h);
+    stepLeg({StepLeft, stepLeftTimer, StepRight, *player.legLeftJoint, *player.footLeftJoint, *player.legRightJoint,
+             legLeftTarget, footLeftTarget, +1},
+            walk, flags.runInput, stepDuration, stepHeight, h);
+}
+
+// ---------------------------------------------------------------- gait: running
+
+void KT_Procedural::Run() {
+    if (!walk) return;
+    KT_Player& player = *dependencies->player;
+    const ControlFlags flags = readControlFlags(*dependencies);
+
+    if (flags.runInput) {
+        // 1. Leaning into the run, the arms stiff and swung back.
+        stoppedRunning = false;
+        pullJoint(*player.bodyLowerJoint, kn::E(-30, 0, 0), 15);
+        pullJoint(*player.bodyUpperJoint, kn::E(-60, 0, 0), 8);
+        pullJoint(*player.headJoint, kn::E(-15, 0, 0), 8);
+        auto runningArm = [&](kn::Ref<kn::D6Joint>& arm, kn::Ref<kn::D6Joint>& hand, bool sideShooting) {
+            if (flags.reaching || flags.punching || sideShooting) return;
+            if (attached(arm) && attached(hand)) {
+                arm->slerpDrive = player.armsPoseJointDrive;
+                hand->slerpDrive = player.armsPoseJointDrive;
+            }
+            pullJoint(*arm, kn::E(-60, 0, 0), 8);
+            pullJoint(*hand, kn::E(0, 0, 0), 5);
+        };
+        runningArm(player.armLeftJoint, player.handLeftJoint, flags.shootingLeft);
+        runningArm(player.armRightJoint, player.handRightJoint, flags.shootingRight);
+    } else if (!stoppedRunning) {
+        // 2. The arms get their own drives back.
+        stoppedRunning = true;
+        player.armLeftJoint->slerpDrive = player.armLeftJointDrive;
+        player.handLeftJoint->slerpDrive = player.handLeftJointDrive;
+        player.armRightJoint->slerpDrive = player.armRightJointDrive;
+        player.handRightJoint->slerpDrive = player.handRightJointDrive;
+    }
+}
+
+// ---------------------------------------------------------------- gait: jumping and flight
+
+void KT_Procedural::Jumping() {
+    const ControlFlags flags = readControlFlags(*dependencies);
+    if (!flags.jumping) return;
+    KT_Player& player = *dependencies->player;
+
+    // 1. Crouch into the push.
+    pullJoint(*player.bodyLowerJoint, kn::E(60, 0, 0), 18);
+    pullJoint(*player.bodyUpperJoint, kn::E(30, 0, 0), 10);
+    // 2. Arms swung back and bent.
+    if (!flags.reaching && !flags.punching) {
+        if (!flags.shootingLeft) {
+            pullJoint(*player.armLeftJoint, kn::E(-60, 0, 15), 10);
+            pullJoint(*player.handLeftJoint, kn::E(60, 0, 0), 8);
+        }
+        if (!flags.shootingRight) {
+            pullJoint(*player.armRightJoint, kn::E(-60, 0, -15), 10);
+            pullJoint(*player.handRightJoint, kn::E(60, 0, 0), 8);
+        }
+    }
+    // 3. Knees bent.
+    if (!flags.kicking) {
+        pullJoint(*player.legLeftJoint, legLeftTarget * kn::E(-30, 0, 0), 20);
+        pullJoint(*player.footLeftJoint, kn::E(-120, 0, 0), 18);
+        pullJoint(*player.legRightJoint, legRightTarget * kn::E(-30, 0, 0), 20);
+        pullJoint(*player.footRightJoint, kn::E(-120, 0, 0), 18);
+    }
+}
+
+void KT_Procedural::InAir() {
+    const ControlFlags flags = readControlFlags(*dependencies);
+    if (dependencies->state->Grounded() || flags.jumping) return;
+    KT_Player& player = *dependencies->player;
+
+    // 1. Arms spread.
+    if (!offBalance && !flags.reaching && !flags.punching) {
+        if (!flags.shootingLeft) {
+            pullJoint(*player.armLeftJoint, kn::inverse(kn::E(0, -60, 0)), 8);
+            pullJoint(*player.handLeftJoint, kn::E(60, 0, 0), 5);
+        }
+        if (!flags.shootingRight) {
+            pullJoint(*player.armRightJoint, kn::inverse(kn::E(0, 60, 0)), 8);
+            pullJoint(*player.handRightJoint, kn::E(60, 0, 0), 5);
+        }
+    }
+
+    const float rising = player.rootPhysics->velocity().y;
+    if (rising > 0) {
+        // 2. Legs tucked on the way up.
+        pullJoint(*player.bodyLowerJoint, kn::E(-15, 0, 0), 8);
+        pullJoint(*player.bodyUpperJoint, kn::E(-15, 0, 0), 8);
+        if (!flags.kicking) {
+            pullJoint(*player.legLeftJoint, kn::E(90, 30, 30), 15);
+            pullJoint(*player.footLeftJoint, kn::E(-80, -90, 90), 8);
+            pullJoint(*player.legRightJoint, kn::E(90, -30, -30), 15);
+            pullJoint(*player.footRightJoint, kn::E(-80, 90, -90), 8);
+        }
+    } else if (rising < 0) {
+        // 3. Legs reaching down for the landing.
+        pullJoint(*player.bodyLowerJoint, kn::E(-30, 0, 0), 8);
+        pullJoint(*player.bodyUpperJoint, kn::E(-30, 0, 0), 8);
+        if (!flags.kicking) {
+            pullJoint(*player.legLeftJoint, normalise(legLeftTarget) * kn::E(90, 5, 0), 15);
+            pullJoint(*player.footLeftJoint, normalise(footLeftTarget) * kn::E(-90, 0, 0), 8);
+            pullJoint(*player.legRightJoint, normalise(legRightTarget) * kn::E(90, -5, 0), 15);
+            pullJoint(*player.footRightJoint, normalise(footRightTarget) * kn::E(-90, 0, 0), 8);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- gait: back to rest
+
+void KT_Procedural::RestorePlayerPose() {
+    KT_Player& player = *dependencies->player;
+    KT_State& state = *dependencies->state;
+    const ControlFlags flags = readControlFlags(*dependencies);
+    const float rate = restorePoseSpeed;
+    // Every group needs the fighter on its feet, with a ground check of its own.
+    auto free = [&](bool conditions) { return conditions && state.active && state.Grounded(); };
+
+    if (free(!flags.running && !flags.jumping && !offBalance && !flags.reaching && !flags.punching)) {
+        pullJoint(*player.bodyLowerJoint, bodyLowerTarget, rate);
+        pullJoint(*player.bodyUpperJoint, bodyUpperTarget, rate);
+    }
+    if (free(!flags.headTracking && !offBalance && !flags.running)) pullJoint(*player.headJoint, headTarget, rate);
+    if (free(!flags.running && !flags.jumping && !offBalance && !flags.reachingLeft && !flags.punching &&
+             !flags.shootingLeft)) {
+        pullJoint(*player.armLeftJoint, armLeftTarget, rate);
+        pullJoint(*player.handLeftJoint, handLeftTarget, rate);
+    }
+    if (free(!flags.running && !flags.jumping && !offBalance && !flags.reachingRight && !flags.punching &&
+             !flags.shootingRight)) {
+        pullJoint(*player.armRightJoint, armRightTarget, rate);
+        pullJoint(*player.handRightJoint, handRightTarget, rate);
+    }
+    const bool legsFree = !state.isKnockedOut && !walk && !flags.kneeling && !flags.jumping && !flags.kicking;
+    if (free(legsFree)) {
+        pullJoint(*player.legLeftJoint, legLeftTarget, rate);
+        pullJoint(*player.footLeftJoint, footLeftTarget, rate);
+    }
+    if (free(legsFree)) {
+        pullJoint(*player.legRightJoint, legRightTarget, rate);
+        pullJoint(*player.footRightJoint, footRightTarget, rate);
     }
 }

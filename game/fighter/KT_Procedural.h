@@ -3,9 +3,10 @@
 // makes it step when it leans too far. It writes joint target rotations only; the joints'
 // drives turn them into motion.
 //
-// This is the balance half: the centre of mass each frame, and each physics step the step
-// prediction and the lean correction with its catching poses. The gait (stepping, running,
-// jumping, flight and the return to the rest pose) runs in the same physics step right after it.
+// Each frame it tracks the centre of mass. Each physics step, while the fighter is alive and not
+// knocked out, it runs the balance (step prediction, then the lean correction with its catching
+// poses) and then the gait: the step cycle of the legs, the running pose, the jump crouch, the
+// poses in flight and the return of every free part to its rest target.
 //
 // Rotations are E(x, y, z) of Math.h in each joint's own frame; to pull a joint to R at rate r
 // is to slerp its target towards R by r × physics step (JointTargets.h).
@@ -56,6 +57,8 @@ public:
     // Read-only views of private state, for the overlay and tests.
     bool isOffBalance() const { return offBalance; }
     bool isWalking() const { return walk; }
+    bool isSteppingLeft() const { return StepLeft; }
+    bool isSteppingRight() const { return StepRight; }
     kn::Vec3 centerOfMass() const { return centerOfMassPoint; }
     // m: the horizontal lean the balance compares with its two distances.
     float leanDistance() const;
@@ -69,7 +72,11 @@ private:
     void CenterOfMass();
     void StepPrediction();
     void Balance();
-
+    void Walk();
+    void Run();
+    void Jumping();
+    void InAir();
+    void RestorePlayerPose();
 
     kn::Vec3 centerOfMassPoint{0};
     bool offBalance = false;  // leaned beyond pushUpLeanDistance and not yet back within offBalanceLeanDistance
@@ -78,4 +85,5 @@ private:
     bool StepRight = false;
     float stepLeftTimer = 0;
     float stepRightTimer = 0;
+    bool stoppedRunning = false;  // the arms have their own drives back after running
 };

@@ -18,11 +18,8 @@ protected:
         Fighter f = spawn({}, kn::Vec3(0), [&](kn::Object& built) {
             for (auto* body : built.getComponentsInChildren<kn::RigidBody>()) body->isKinematic = true;
             built.getComponent<KT_Procedural>()->enableStepPrediction = stepPrediction;
-            auto& controller = built.addComponent<KT_Controller>();
             auto& weapons = built.addComponent<KT_Weapons>();
-            auto* hub = built.getComponent<KT_Dependencies>();
-            hub->controller = controller;
-            hub->weapons = weapons;
+            built.getComponent<KT_Dependencies>()->weapons = weapons;
         });
         step();
         return f;
@@ -78,9 +75,11 @@ TEST_F(Balance, AModerateLeanBendsTorsoAndHeadAgainstIt) {
         SCOPED_TRACE(c.name);
         Fighter f = frozen();
         stepLeaning(f, c.x, c.z);
-        expectTarget(*f.rig.bodyLowerJoint, pulled(kn::E(c.lower, 0, 0), 3));
-        expectTarget(*f.rig.bodyUpperJoint, pulled(kn::E(c.upper, 0, 0), 3));
-        expectTarget(*f.rig.headJoint, pulled(kn::E(c.head, 0, 0), 5));
+        // Still on balance, the gait's return to rest follows in the same step at rate 20.
+        auto restored = [&](kn::Quat bent) { return kn::slerp(bent, kn::kIdentity, f.procedural.restorePoseSpeed * kStep); };
+        expectTarget(*f.rig.bodyLowerJoint, restored(pulled(kn::E(c.lower, 0, 0), 3)));
+        expectTarget(*f.rig.bodyUpperJoint, restored(pulled(kn::E(c.upper, 0, 0), 3)));
+        expectTarget(*f.rig.headJoint, restored(pulled(kn::E(c.head, 0, 0), 5)));
         expectTarget(*f.rig.armLeftJoint, kn::kIdentity);
         EXPECT_FALSE(f.procedural.isOffBalance());
         engine.destroy(f.root);

@@ -90,6 +90,7 @@ TEST_F(Rig, TheNoPresetExertsNoPull) {
     auto hanging = [](kn::Object& built) {
         built.getComponent<KT_Player>()->rootPhysics->isKinematic = true;
         for (auto* body : built.getComponentsInChildren<kn::RigidBody>()) body->useGravity = false;
+        built.getComponent<KT_Procedural>()->setEnabled(false);  // its rest pose would pull the head back
     };
     Fighter pulled = spawn({.name = "Pulled"}, {-2, 0.5f, 0}, hanging);
     Fighter slack = spawn({.name = "Slack"}, {2, 0.5f, 0}, hanging);

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""The player in the sandbox through the real binary and its keyboard: W walks it away from the
+camera near the walking speed, Left Shift makes it run, Space jumps it and it lands, and with
+every key released it comes to rest standing. The sandbox floor is 16 m across and the player
+starts at its middle, so each walk is short enough to stay on it."""
+import json
+import os
+import subprocess
+import sys
+
+kinetra, work = sys.argv[1], sys.argv[2]
+os.makedirs(work, exist_ok=True)
+env = dict(os.environ, ALSOFT_DRIVERS="null")
+STANDING_PELVIS = 0.97
+
+
+def player_run(name, seconds, lines):
+    script = os.path.join(work, name + ".txt")
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    report = os.path.join(work, name + ".json")
+    done = subprocess.run([kinetra, "--headless", "--scene", "Sandbox", "--seconds", str(seconds),
+                           "--script", script, "--report", report],
+                          env=env, capture_output=True, text=True, timeout=300)
+    assert done.returncode == 0, f"{name}: kinetra failed ({done.returncode}):\n{done.stderr}"
+    with open(report) as f:
+        players = [fighter for fighter in json.load(f)["fighters"] if fighter["player"]]
+    assert len(players) == 1, f"{name}: the sandbox has {len(players)} player fighters"
+    return players[0]
+
+
+def speed_between(trace, t0, t1):
+    """Mean horizontal speed of the root between two trace times, m/s ([t, x, y, z, tilt])."""
+    a = min(trace, key=lambda s: abs(s[0] - t0))
+    b = min(trace, key=lambda s: abs(s[0] - t1))
+    return ((b[1] - a[1]) ** 2 + (b[3] - a[3]) ** 2) ** 0.5 / (b[0] - a[0])
+
+
+def stands(player, what):
+    assert player["alive"] and player["active"] and player["balanced"] and not player["knocked_out"], (what, player)
+    assert abs(player["root"][1] - STANDING_PELVIS) < 0.08, (what, player["root"])
+
+
+# Walking: near 5.5 m/s once the smoothed direction has grown, upright throughout.
+walk = player_run("walk", 5, ["0.5 key down W", "2.0 key up W"])
+speed = speed_between(walk["trace"], 1.3, 2.0)
+assert 4.2 < speed < 6.0, ("walking speed", speed)
+assert walk["max_tilt_deg"] < 30, ("walking tilt", walk["max_tilt_deg"])
+start = walk["trace"][0]
+assert walk["root"][2] < start[3] - 3, ("walked away from the camera", start, walk["root"])
+stands(walk, "after walking")
+
+# Running: faster than the walk.
+run = player_run("run", 4, ["0.5 key down Left_Shift", "0.5 key down W", "1.5 key up W", "1.5 key up Left_Shift"])
+speed = speed_between(run["trace"], 1.1, 1.5)
+assert speed > 6.0, ("running speed", speed)
+
+# Jumping: the pelvis rises well above standing, comes down and the fighter stands again.
+jump = player_run("jump", 4, ["1.0 key down Space", "1.1 key up Space"])
+highest = max(sample[2] for sample in jump["trace"])
+assert highest > STANDING_PELVIS + 0.15, ("jump height", highest)
+stands(jump, "after the jump")
+
+# Released: at rest at the end.
+rest = player_run("rest", 6, ["0.5 key down W", "1.5 key up W"])
+assert speed_between(rest["trace"], 5.0, 6.0) < 0.2, ("still moving", rest["trace"][-5:])
+stands(rest, "at rest")
+print("movement e2e: walk, run, jump and rest passed")
