@@ -1,13 +1,19 @@
 #include "content/SandboxScene.h"
 
 #include "content/FighterTemplate.h"
+#include "content/HelpPanel.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "game/control/KT_Controller.h"
+#include "game/control/KT_Sound.h"
 #include "game/fighter/FightersPanel.h"
+#include "game/fighter/KT_Dependencies.h"
+#include "game/fighter/KT_Health.h"
+#include "game/fighter/KT_State.h"
 
 namespace {
 
@@ -20,9 +26,32 @@ kn::Object& block(kn::Scene& scene, std::string name, kn::Vec3 centre, kn::Vec3 
     return o;
 }
 
-void standFighter(kn::Scene& scene, const FighterOptions& options, kn::Vec3 spot) {
+// The scene objects spawned sounds and effects go under.
+struct Containers {
+    kn::Object& audio;
+    kn::Object& particles;
+};
+
+// A fighter at a spot, facing along facing, with the scene's containers handed to it as the
+// enemy spawner hands them to each opponent of a match.
+KT_Dependencies& standFighter(kn::Scene& scene, const FighterOptions& options, kn::Vec3 spot, kn::Vec3 facing,
+                              const Containers& containers) {
     kn::Object& fighter = buildFighter(scene, options);
     fighter.transform().localPosition = spot;
+    fighter.transform().localRotation = kn::lookRotation(facing);
+    KT_Dependencies& hub = *fighter.getComponent<KT_Dependencies>();
+    if (KT_Sound* sound = hub.sound.get()) sound->audioContainer = &containers.audio;
+    if (KT_State* state = hub.state.get()) state->particleContainer = &containers.particles;
+    return hub;
+}
+
+// The opponent looks at the player's head and the player at the opponent's, as a match's
+// spawner lists them; which listed head is nearest is the controller's head tracking.
+void trackEachOther(KT_Dependencies& player, KT_Dependencies& opponent) {
+    KT_Controller* playerController = player.controller.get();
+    KT_Controller* opponentController = opponent.controller.get();
+    if (playerController && opponent.health) playerController->AddGo(opponent.health->head.get());
+    if (opponentController && player.health) opponentController->AddGo(player.health->head.get());
 }
 
 }  // namespace
@@ -34,17 +63,25 @@ void buildSandbox(kn::Scene& scene) {
     sun.transform().localRotation = kn::lookRotation({-0.35f, -1, -0.5f});
     sun.addComponent<kn::Light>();
 
+    // The player's follow camera moves it; it keeps this view direction throughout.
     kn::Object& camera = scene.createObject("Main Camera");
-    camera.transform().localPosition = {-1.6f, 2.8f, 7.5f};
+    camera.transform().localPosition = kCameraStart;
     camera.addComponent<kn::Camera>().fieldOfView = 50;
-    camera.transform().lookAt({-1.6f, 1.2f, 0});
+    camera.transform().lookAt(kCameraStart - kn::Vec3(0, kCameraStart.y - 0.3f, kCameraStart.z));
 
     block(scene, "Floor", {0, -kFloorSize.y / 2, 0}, kFloorSize, {0.46f, 0.52f, 0.44f, 1});
     block(scene, "Ledge", kLedgeCentre, kLedgeSize, {0.62f, 0.55f, 0.45f, 1});
 
-    standFighter(scene, {.name = kPlayerName, .player = true, .look = kRedCorner}, kPlayerSpot);
-    standFighter(scene, {.name = kOpponentName, .player = false, .look = kBlueCorner}, kOpponentSpot);
-    standFighter(scene, {.name = kLedgeFighterName, .player = false, .look = kBlueCorner}, kLedgeSpot);
+    const Containers containers{scene.createObject("Audio_Container"), scene.createObject("Particle_Container")};
+    KT_Dependencies& player = standFighter(scene, {.name = kPlayerName, .player = true, .look = kRedCorner},
+                                           kPlayerSpot, kn::kForward, containers);
+    KT_Dependencies& opponent = standFighter(scene, {.name = kOpponentName, .player = false, .look = kBlueCorner},
+                                             kOpponentSpot, kPlayerSpot - kOpponentSpot, containers);
+    KT_Dependencies& ledgeFighter = standFighter(
+        scene, {.name = kLedgeFighterName, .player = false, .look = kBlueCorner}, kLedgeSpot, kn::kForward, containers);
+    trackEachOther(player, opponent);
+    trackEachOther(player, ledgeFighter);
 
     scene.createObject("Fighters Panel").addComponent<FightersPanel>();
+    buildHelpPanel(scene);
 }

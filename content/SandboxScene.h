@@ -1,23 +1,29 @@
 #pragma once
-// The sandbox arena: a lit floor with open edges, a ledge to drop from, and fighters standing
-// on both. The place to watch a fighter stand, fall, get up and take a push.
+// The sandbox arena: a lit floor with open edges, a ledge to drop from, the player's fighter
+// under the follow camera, an opponent that walks up to it, and a second opponent on the
+// ledge, out of its reach until the player comes near. F2 shows the controls.
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 
 // Where the sandbox puts things, for scripts and tests.
 namespace sandbox {
 constexpr const char* kName = "Sandbox";
-constexpr kn::Vec3 kFloorSize{16, 0.4f, 16};  // its top at y = 0
+constexpr kn::Vec3 kFloorSize{40, 0.4f, 40};  // its top at y = 0; room for a 5 s run
 constexpr kn::Vec3 kLedgeSize{3, 2, 3};       // a block standing on the floor
 constexpr kn::Vec3 kLedgeCentre{-5.5f, 1, 0};
 constexpr float kLedgeTop = kLedgeCentre.y + kLedgeSize.y / 2;
-// The fighters: the player's, an opponent beside it, and one at the ledge's edge (+x side).
+// The fighters: the player's facing +z, an opponent 4.5 m to its right facing it (inside the
+// 5 m at which it sees the player's head, outside the 3 m at which it strikes), and one at the
+// ledge's edge (+x side), facing +z, beyond that reach.
 constexpr kn::Vec3 kPlayerSpot{0.8f, 0, 0};
-constexpr kn::Vec3 kOpponentSpot{2.6f, 0, 0};
+constexpr kn::Vec3 kOpponentSpot{5.3f, 0, 0};
 constexpr kn::Vec3 kLedgeSpot{-4.55f, kLedgeTop, 0};
 constexpr const char* kPlayerName = "Player";
 constexpr const char* kOpponentName = "Opponent";
 constexpr const char* kLedgeFighterName = "Ledge_Fighter";
+// Where the scene camera starts. The player's follow camera keeps its x and y as the offset
+// from the smoothed pelvis and its z distance in front of the fighter, looking back along -z.
+constexpr kn::Vec3 kCameraStart{0, 1.5f, 7};
 }  // namespace sandbox
 
 void buildSandbox(kn::Scene& scene);

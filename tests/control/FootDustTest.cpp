@@ -25,6 +25,7 @@ struct DustFixture : ::testing::Test {
         dust.dustParticle = buildFootDust;
         fighter.state->particleContainer = effects;
         fighter.inputs->isMobileMode = true;  // the test writes the intent
+        fighter.controller->setEnabled(false);  // and the movement flags, which it would overwrite
         engine.runFrame(kFrame);
     }
     void run(bool held, kn::Vec3 moveDir) {

@@ -80,6 +80,7 @@ inline TestFighter spawnTestFighter(kn::Engine& engine, const char* name, kn::Ve
     f.state->dependencies = f.hub;
     f.inputs->dependencies = f.hub;
     f.health->dependencies = f.hub;
+    f.controller->dependencies = f.hub;
     f.state->groundLayer = kn::LayerMask::layer(0);
     f.state->health = f.health;
 

@@ -84,8 +84,9 @@ TEST_F(Standing, DroppedOffTheLedgeItGoesLooseLandsAndStandsAgain) {
     ASSERT_TRUE(f.upright());
     ASSERT_NEAR(f.rootHeight(), sandbox::kLedgeTop + kFighterPelvisHeight, 0.05f);
 
-    // Walked off the edge: the whole body moves towards it.
-    for (auto* body : root.getComponentsInChildren<kn::RigidBody>()) body->setVelocity({2.5f, 0, 0});
+    // Run off the edge: the whole body moves towards it, fast enough that the feet's friction
+    // cannot stop it in the 0.45 m to the edge.
+    for (auto* body : root.getComponentsInChildren<kn::RigidBody>()) body->setVelocity({4, 0, 0});
     ASSERT_GT(stepUntil([&] { return f.loose(); }, 100), 0);
     ASSERT_GT(stepUntil([&] { return f.state.isGrounded; }, 200), 0);
     const int standing = stepUntil([&] { return f.upright(); }, 500);

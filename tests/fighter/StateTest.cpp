@@ -149,7 +149,8 @@ TEST_F(State, TheCooldownRunsOnGameTime) {
 TEST_F(State, HitPointsLeftUnsetAreFoundOnTheTaggedFighter) {
     Fighter f = spawn();
     kn::Object& player = *engine.findWithTag("Player");
-    auto& health = player.addComponent<KT_Health>();
+    auto& health = *player.getComponent<KT_Health>();
+    f.state.health.reset();  // as a template that leaves the reference unset
     step();
     blow(f, *f.rig.headPhysics, "Equip_Left");
     EXPECT_EQ(f.state.health.get(), &health);

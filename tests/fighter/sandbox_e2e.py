@@ -40,20 +40,23 @@ def standing(fighter, pelvis_height, what):
     assert abs(fighter["root"][1] - pelvis_height) < 0.08, (what, fighter["root"])
 
 
-# A minute with no input: everyone stays up, steady.
+# A minute with no input: everyone stays up, steady. The opponent walks up to the player meanwhile,
+# so it may sway as much as walking makes it; no strike lands yet, so everyone keeps full health.
 fighters = sandbox("stand", 60)
 for name, fighter in fighters.items():
     assert FIELDS <= set(fighter), (name, set(fighter))
-    assert fighter["hp"] == 0, fighter["hp"]  # no hit points in the sandbox
+    assert fighter["hp"] == 100, (name, fighter["hp"])
     pelvis = STANDING_PELVIS + (LEDGE_TOP if name == "Ledge_Fighter" else 0)
+    walks = name == "Opponent"
     standing(fighter, pelvis, name)
-    assert fighter["min_root_height"] > pelvis - 0.03, (name, fighter["min_root_height"])
-    assert fighter["max_tilt_deg"] < 3, (name, fighter["max_tilt_deg"])
+    assert fighter["min_root_height"] > pelvis - (0.08 if walks else 0.03), (name, fighter["min_root_height"])
+    assert fighter["max_tilt_deg"] < (10 if walks else 3), (name, fighter["max_tilt_deg"])
     assert len(fighter["trace"]) >= 590, (name, len(fighter["trace"]))  # ten a second
 assert fighters["Player"]["player"] and not fighters["Opponent"]["player"]
 
-# The ledge fighter carried over the edge at 2.5 m/s: it falls to the floor and stands again.
-push = [f"1.0 impulse Ledge_Fighter {part} {mass * 2.5:.2f} 0 0" for part, mass in PART_MASSES.items()]
+# The ledge fighter carried over the edge at 4 m/s (the feet's friction stops anything much
+# slower within the 0.45 m to the edge): it falls to the floor and stands again.
+push = [f"1.0 impulse Ledge_Fighter {part} {mass * 4:.2f} 0 0" for part, mass in PART_MASSES.items()]
 fighters = sandbox("ledge", 8, push)
 ledge = fighters["Ledge_Fighter"]
 standing(ledge, STANDING_PELVIS, "after the drop")

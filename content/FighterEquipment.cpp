@@ -1,0 +1,95 @@
+#include "content/FighterEquipment.h"
+
+#include "content/FootDustEffect.h"
+#include "content/SoundSourceTemplate.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Object.h"
+#include "game/control/KT_FootDust.h"
+#include "game/control/KT_Inputs.h"
+#include "game/control/KT_Sound.h"
+#include "game/fighter/KT_Camera.h"
+#include "game/fighter/KT_Dependencies.h"
+#include "game/fighter/KT_Health.h"
+#include "game/fighter/KT_State.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<kn::ClipHandle> takesOf(std::initializer_list<const char*> families) {
+    std::vector<kn::ClipHandle> clips;
+    for (const char* family : families) {
+        auto takes = kn::ClipLibrary::family(family);
+        clips.insert(clips.end(), takes.begin(), takes.end());
+    }
+    return clips;
+}
+
+kn::Object& partOf(kn::Object& fighter, const char* name) {
+    return *fighter.findChild(std::string("Player_Container/") + name);
+}
+
+void addInputs(kn::Object& fighter, KT_Dependencies& hub, bool player) {
+    auto& inputs = fighter.addComponent<KT_Inputs>();
+    inputs.dependencies = hub;
+    inputs.simpleAI = !player;  // an opponent fights by itself; the player's reads the keyboard
+    hub.inputs = inputs;
+}
+
+// The camera follows a marker that it keeps at the smoothed pelvis; it keeps the scene
+// camera's starting height and sideways offset and stands kFollowDistance away on z.
+void addFollowCamera(kn::Object& fighter, KT_Dependencies& hub) {
+    auto& camera = fighter.addComponent<KT_Camera>();
+    kn::Object& marker = fighter.createChild("Camera_Follow");
+    camera.dependencies = hub;
+    camera.stabilizeTarget = &partOf(fighter, "Root");
+    camera.stabilizer = &marker;
+    camera.followPoint = &marker;
+    camera.offset = kFollowDistance;
+    camera.stabilizeFrequency = kFollowSmoothing;
+    camera.stabilizing.frequency = kFollowSmoothing;
+    hub.playerCamera = camera;
+}
+
+void addHealth(kn::Object& fighter, KT_Dependencies& hub, bool player) {
+    auto& health = fighter.addComponent<KT_Health>();
+    health.dependencies = hub;
+    health.isPlayer = player;
+    health.head = &partOf(fighter, "Head");
+    hub.health = health;
+    // The state's blows take this fighter's own hit points, never those of whoever is tagged.
+    if (KT_State* state = hub.state.get()) state->health = health;
+}
+
+void addSound(kn::Object& fighter, KT_Dependencies& hub) {
+    auto& sound = fighter.addComponent<KT_Sound>();
+    sound.dependencies = hub;
+    sound.soundSource = buildSoundSource;
+    sound.jumpSounds = takesOf({"jump"});
+    sound.attackSounds = takesOf({"whoosh"});
+    sound.knockoutSound = takesOf({"knockout"});
+    sound.fleshImpactSounds = takesOf({"punch", "kick"});
+    sound.dismemberSounds = takesOf({"dismember"});
+    sound.equipSound = kn::ClipLibrary::get("click1");
+    sound.dropSound = kn::ClipLibrary::get("click2");
+    hub.sound = sound;
+}
+
+void addFootDust(kn::Object& fighter, KT_Dependencies& hub) {
+    for (const char* foot : {"Foot_Left", "Foot_Right"}) {
+        auto& dust = partOf(fighter, foot).addComponent<KT_FootDust>();
+        dust.dependencies = hub;
+        dust.dustParticle = buildFootDust;
+    }
+}
+
+}  // namespace
+
+void equipFighter(kn::Object& fighter, bool player) {
+    KT_Dependencies& hub = *fighter.getComponent<KT_Dependencies>();
+    addInputs(fighter, hub, player);
+    if (player) addFollowCamera(fighter, hub);
+    addHealth(fighter, hub, player);
+    addSound(fighter, hub);
+    addFootDust(fighter, hub);
+}

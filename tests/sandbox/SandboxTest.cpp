@@ -1,0 +1,160 @@
+// The sandbox as the game loads it, headless with its physics: the player's fighter on the
+// keyboard under the follow camera, opponents on the simple AI walking up to it, and the help
+// panel behind F2.
+#include "content/FighterLayers.h"
+#include "content/HelpPanel.h"
+#include "content/SandboxScene.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "game/control/KT_Controller.h"
+#include "game/control/KT_FootDust.h"
+#include "game/control/KT_Inputs.h"
+#include "game/control/KT_Sound.h"
+#include "game/fighter/KT_Camera.h"
+#include "game/fighter/KT_Dependencies.h"
+#include "game/fighter/KT_Health.h"
+#include "game/fighter/KT_Player.h"
+#include "game/fighter/KT_State.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kn::InputEvent;
+using kn::Key;
+
+class Sandbox : public ::testing::Test {
+protected:
+    kn::Engine engine{7};
+    kn::Input& input = kn::Input::of(engine);
+
+    void SetUp() override {
+        kn::PhysicsLayers::reset();
+        nameFighterLayers();
+        engine.loadScene(engine.addScene(sandbox::kName, buildSandbox));
+    }
+    void TearDown() override { kn::PhysicsLayers::reset(); }
+
+    void step(int steps = 1) {
+        for (int i = 0; i < steps; ++i) engine.runFrame(kn::Time::kPhysicsStep);
+    }
+    void press(Key key) {
+        input.push(InputEvent::keyDown(key));
+        step();
+        input.push(InputEvent::keyUp(key));
+        step();
+    }
+    KT_Dependencies& hubOf(const char* name) { return *engine.find(name)->getComponent<KT_Dependencies>(); }
+    static kn::Vec3 pelvis(const KT_Dependencies& hub) { return hub.player->rootPhysics->position(); }
+    static float apart(const KT_Dependencies& a, const KT_Dependencies& b) {
+        kn::Vec3 d = pelvis(a) - pelvis(b);
+        return glm::length(kn::Vec2(d.x, d.z));
+    }
+};
+
+TEST_F(Sandbox, OnePlayerOnTheKeyboardWithHitPointsSoundAndTheFollowCamera) {
+    step();
+    const std::vector<kn::Object*> tagged = engine.findAllWithTag("Player");
+    ASSERT_EQ(tagged.size(), 1u);
+    kn::Object& root = *tagged.front();
+    EXPECT_EQ(root.name, sandbox::kPlayerName);
+    KT_Dependencies& hub = *root.getComponent<KT_Dependencies>();
+
+    ASSERT_TRUE(hub.inputs);
+    EXPECT_FALSE(hub.inputs->simpleAI);
+    EXPECT_FALSE(hub.inputs->isMobileMode);
+    ASSERT_TRUE(hub.playerCamera);
+    EXPECT_EQ(hub.playerCamera->followCamera.get(), kn::Camera::active(engine));
+    EXPECT_NE(kn::Camera::active(engine), nullptr);
+    ASSERT_TRUE(hub.health);
+    EXPECT_TRUE(hub.health->isPlayer);
+    EXPECT_EQ(hub.health->maxHealth, 100);
+    EXPECT_EQ(hub.state->health.get(), hub.health.get());  // blows take this fighter's own hit points
+    ASSERT_TRUE(hub.sound);
+    EXPECT_TRUE(hub.sound->soundSource);
+    for (const auto* clips : {&hub.sound->jumpSounds, &hub.sound->attackSounds, &hub.sound->knockoutSound,
+                              &hub.sound->fleshImpactSounds, &hub.sound->dismemberSounds})
+        EXPECT_FALSE(clips->empty());
+    EXPECT_EQ(root.getComponentsInChildren<KT_FootDust>().size(), 2u);
+
+    // The keys steer this fighter and no other.
+    input.push(InputEvent::keyDown(Key::W));
+    step();
+    EXPECT_EQ(hub.inputs->key_Inputs.y, 1);
+    EXPECT_FALSE(hubOf(sandbox::kOpponentName).inputs->keyForward_Input);
+}
+
+TEST_F(Sandbox, OpponentsAreEnemiesOnTheSimpleAI) {
+    for (const char* name : {sandbox::kOpponentName, sandbox::kLedgeFighterName}) {
+        SCOPED_TRACE(name);
+        KT_Dependencies& hub = hubOf(name);
+        ASSERT_TRUE(hub.inputs);
+        EXPECT_TRUE(hub.inputs->simpleAI);
+        EXPECT_FALSE(hub.inputs->isMainMenu);
+        EXPECT_FALSE(hub.playerCamera);
+        ASSERT_TRUE(hub.health);
+        EXPECT_FALSE(hub.health->isPlayer);
+        EXPECT_TRUE(hub.sound);
+        for (kn::RigidBody* part : hub.object().getComponentsInChildren<kn::RigidBody>())
+            EXPECT_EQ(part->object().tag, "Enemy") << part->object().name;
+    }
+}
+
+// Until it is within 3 m the opponent heads for the player's head; inside, it stops asking to
+// move. The fighter on the ledge sees no one within its 5 m and stays put.
+TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWithin3m) {
+    KT_Dependencies& player = hubOf(sandbox::kPlayerName);
+    KT_Dependencies& opponent = hubOf(sandbox::kOpponentName);
+    KT_Dependencies& ledge = hubOf(sandbox::kLedgeFighterName);
+    const kn::Vec3 ledgeStart = pelvis(ledge);
+    step(5);
+    ASSERT_GT(apart(player, opponent), 3);
+    EXPECT_EQ(opponent.controller->trackObject.get(), player.health->head.get());
+    kn::Vec3 towards = pelvis(player) - pelvis(opponent);
+    towards.y = 0;
+    EXPECT_GT(glm::dot(opponent.controller->moveDir, glm::normalize(towards)), 0.95f);
+    EXPECT_EQ(opponent.inputs->key_Inputs.y, 1);
+
+    step(400);  // 8 s
+    const float settled = apart(player, opponent);
+    EXPECT_LT(settled, 3);
+    EXPECT_TRUE(kn::isZero(opponent.controller->moveDir));
+    EXPECT_EQ(opponent.inputs->key_Inputs.y, 0);
+    step(50);
+    EXPECT_NEAR(apart(player, opponent), settled, 0.15f);  // standing, not creeping on
+
+    EXPECT_TRUE(kn::isZero(ledge.controller->moveDir));
+    EXPECT_LT(glm::distance(pelvis(ledge), ledgeStart), 0.1f);
+}
+
+TEST_F(Sandbox, TheFollowCameraKeepsItsOffsetFromThePlayer) {
+    KT_Dependencies& player = hubOf(sandbox::kPlayerName);
+    kn::Camera& camera = *kn::Camera::active(engine);
+    // Walked away from the camera for a second, then given a moment to settle.
+    step(25);
+    input.push(InputEvent::keyDown(Key::W));
+    step(50);
+    input.push(InputEvent::keyUp(Key::W));
+    step(25);
+    const kn::Vec3 at = pelvis(player);
+    ASSERT_GT(glm::distance(kn::Vec2(at.x, at.z), kn::Vec2(sandbox::kPlayerSpot.x, sandbox::kPlayerSpot.z)), 1);
+    const kn::Vec3 expected = at + kn::Vec3(sandbox::kCameraStart.x, sandbox::kCameraStart.y, player.playerCamera->offset);
+    EXPECT_LT(glm::distance(camera.transform().position(), expected), 0.3f);
+}
+
+TEST_F(Sandbox, F2ShowsAndHidesTheControls) {
+    step();
+    HelpPanel* help = engine.findComponents<HelpPanel>().front();
+    EXPECT_FALSE(help->shown());
+    press(Key::F2);
+    EXPECT_TRUE(help->shown());
+    press(Key::F1);  // the developer overlay's key leaves it alone
+    EXPECT_TRUE(help->shown());
+    press(Key::F2);
+    EXPECT_FALSE(help->shown());
+}
+
+}  // namespace

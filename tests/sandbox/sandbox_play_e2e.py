@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""The sandbox through the real binary, headless: the report lists the player's fighter once,
+flagged as the player; the opponent walks up and ends within 3 m of it; F2 in a script puts
+the controls panel on the screenshot, and without it the picture has no panel."""
+import json
+import math
+import os
+import subprocess
+import sys
+
+kinetra, work = sys.argv[1], sys.argv[2]
+os.makedirs(work, exist_ok=True)
+env = dict(os.environ, ALSOFT_DRIVERS="null")
+
+
+def sandbox(name, seconds, script_lines=()):
+    script = os.path.join(work, name + ".txt")
+    with open(script, "w") as f:
+        f.write("\n".join(script_lines) + "\n")
+    report, shot = os.path.join(work, name + ".json"), os.path.join(work, name + ".png")
+    done = subprocess.run([kinetra, "--headless", "--scene", "Sandbox", "--seconds", str(seconds), "--script", script,
+                           "--report", report, "--screenshot", shot],
+                          env=env, capture_output=True, text=True, timeout=240)
+    assert done.returncode == 0, f"{name}: kinetra failed ({done.returncode}):\n{done.stderr}"
+    with open(report) as f:
+        return json.load(f)["fighters"], shot
+
+
+def panel_share(path):
+    """The share of the panel's corner of the picture (top right) in its dark, bluish grey."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True).stdout
+    width, height = map(int, size.split())
+    x0, y0, w, h = int(width * 0.6), int(height * 0.1), int(width * 0.35), int(height * 0.75)
+    rgb = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x0}+{y0}", "-depth", "8", "rgb:-"],
+                         capture_output=True, check=True).stdout
+    dark = sum(1 for i in range(0, len(rgb), 3) if max(rgb[i:i + 3]) < 60 and rgb[i + 2] >= rgb[i])
+    return dark / (len(rgb) // 3)
+
+
+def horizontal_distance(a, b):
+    return math.hypot(a["root"][0] - b["root"][0], a["root"][2] - b["root"][2])
+
+
+fighters, plain = sandbox("plain", 8)
+players = [f for f in fighters if f["player"]]
+assert [f["name"] for f in players] == ["Player"], [(f["name"], f["player"]) for f in fighters]
+by_name = {f["name"]: f for f in fighters}
+assert set(by_name) == {"Player", "Opponent", "Ledge_Fighter"}, list(by_name)
+assert all(f["hp"] == 100 for f in fighters), [(f["name"], f["hp"]) for f in fighters]
+opponent, player = by_name["Opponent"], by_name["Player"]
+start = math.hypot(opponent["trace"][0][1] - player["trace"][0][1], opponent["trace"][0][3] - player["trace"][0][3])
+assert start > 4, start
+assert horizontal_distance(opponent, player) < 3, horizontal_distance(opponent, player)
+
+_, helped = sandbox("help", 1, ["0.5 key press F2"])
+_, hidden_again = sandbox("help_twice", 1, ["0.3 key press F2", "0.6 key press F2"])
+with_panel, without = panel_share(helped), panel_share(plain)
+assert with_panel > 0.6 and without < 0.1, (with_panel, without)
+assert panel_share(hidden_again) < 0.1, panel_share(hidden_again)
+print(f"sandbox play fine: opponent {start:.2f} m -> {horizontal_distance(opponent, player):.2f} m; "
+      f"panel covers {with_panel:.0%} of its corner")
