@@ -8,7 +8,7 @@
 // Where the sandbox puts things, for scripts and tests.
 namespace sandbox {
 constexpr const char* kName = "Sandbox";
-constexpr kn::Vec3 kFloorSize{40, 0.4f, 40};  // its top at y = 0; room for a 5 s run
+constexpr kn::Vec3 kFloorSize{60, 0.4f, 60};  // its top at y = 0; room for a 5 s walk either way
 constexpr kn::Vec3 kLedgeSize{3, 2, 3};       // a block standing on the floor
 constexpr kn::Vec3 kLedgeCentre{-5.5f, 1, 0};
 constexpr float kLedgeTop = kLedgeCentre.y + kLedgeSize.y / 2;

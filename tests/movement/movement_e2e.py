@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The player in the sandbox through the real binary and its keyboard: W walks it away from the
 camera near the walking speed, Left Shift makes it run, Space jumps it and it lands, and with
-every key released it comes to rest standing. The sandbox floor is 16 m across and the player
-starts at its middle, so each walk is short enough to stay on it."""
+every key released it comes to rest standing. The sandbox floor is 60 m across with the player
+near its middle: room for a five-second walk."""
 import json
 import os
 import subprocess
@@ -41,9 +41,9 @@ def stands(player, what):
     assert abs(player["root"][1] - STANDING_PELVIS) < 0.08, (what, player["root"])
 
 
-# Walking: near 5.5 m/s once the smoothed direction has grown, upright throughout.
-walk = player_run("walk", 5, ["0.5 key down W", "2.0 key up W"])
-speed = speed_between(walk["trace"], 1.3, 2.0)
+# Walking, W held for 5 s: near 5.5 m/s once the smoothed direction has grown, upright throughout.
+walk = player_run("walk", 7, ["0.5 key down W", "5.5 key up W"])
+speed = speed_between(walk["trace"], 1.5, 5.5)
 assert 4.2 < speed < 6.0, ("walking speed", speed)
 assert walk["max_tilt_deg"] < 30, ("walking tilt", walk["max_tilt_deg"])
 start = walk["trace"][0]
