@@ -52,6 +52,22 @@ TEST_F(Casts, ARayFindsTheNearestColliderItsMaskAllows) {
     EXPECT_EQ(all[1].body, &far);
 }
 
+// The fighters' ground checks and the particles cast from just above a floor: a start a few
+// millimetres or centimetres off a surface still finds it, at the right distance.
+TEST_F(Casts, CastsStartingJustAboveASurfaceFindIt) {
+    wall("floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    step();
+    for (float gap : {0.002f, 0.01f, 0.03f, 0.2f}) {
+        SCOPED_TRACE(gap);
+        auto ray = world.raycast(Vec3(0.3f, gap, 0.2f), -kUp, 1);
+        ASSERT_TRUE(ray);
+        EXPECT_NEAR(ray->distance, gap, 1e-3f);
+        auto sweep = world.sphereCast(Vec3(0.3f, gap + 0.1f, 0.2f), 0.1f, -kUp, 1);
+        ASSERT_TRUE(sweep);
+        EXPECT_NEAR(sweep->distance, gap, 2e-3f);
+    }
+}
+
 TEST_F(Casts, ARayNamesTheChildColliderOfACompound) {
     Object& hand = object("Hand", Vec3(0, 0, 5));
     Object& fist = object("Fist", Vec3(1, 0, 0), kIdentity, &hand);

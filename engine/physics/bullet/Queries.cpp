@@ -9,6 +9,8 @@
 #include "engine/physics/bullet/ColliderState.h"
 #include "engine/physics/bullet/Convert.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 namespace kn::physics {
@@ -66,7 +68,9 @@ Query makeQuery(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) 
 
 class RayHits : public btCollisionWorld::RayResultCallback {
 public:
-    RayHits(const Query& q, bool all) : query_(q), all_(all) {}
+    // Bullet's default ray test against convex shapes (the sub-simplex cast) misses a surface
+    // the ray starts within a few centimetres of; the GJK cast finds it.
+    RayHits(const Query& q, bool all) : query_(q), all_(all) { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
     std::vector<RaycastHit> hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
