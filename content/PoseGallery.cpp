@@ -10,6 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "game/control/KT_Controller.h"
+#include "game/control/KT_Inputs.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_Procedural.h"
@@ -104,10 +106,69 @@ std::vector<Pose> poses() {
     };
 }
 
+// A pose as the gait makes it. From a standing start the player's intent is written on every
+// frame; the picture is taken phaseFrames frames into the phase of the gait that shows the pose.
+struct GaitFighter {
+    const KT_Player& rig;
+    const KT_Procedural& gait;
+    const KT_Controller& controller;
+    const KT_State& state;
+    int frames;  // since the intent was first written
+
+    float rising() const { return rig.rootPhysics->velocity().y; }
+    bool airborne() const { return !state.isGrounded; }
+};
+
+struct GaitPose {
+    const char* name;
+    void (*intend)(KT_Inputs&, int frame);
+    bool (*inPhase)(const GaitFighter&);
+    int phaseFrames;
+};
+
+// The follow camera stands on +z, where the fighter faces when built: the forward key walks
+// away from it, so the back key walks the fighter the way it faces.
+void walkAhead(KT_Inputs& in, int) { in.key_Inputs = {0, -1}; }
+void runAhead(KT_Inputs& in, int frame) {
+    walkAhead(in, frame);
+    in.keyRun_Input = true;
+}
+// One press, down for one frame as the keyboard's is: a held key jumps again on the way up.
+void jumpOnce(KT_Inputs& in, int frame) { in.keyJump_Input = frame == 0; }
+void kneel(KT_Inputs& in, int) { in.keyKneel_Input = true; }
+
+constexpr int kFullPaceFrames = 40;  // the smoothed direction, and so the speed, is then above 90 %
+
+bool steppingRightAtFullPace(const GaitFighter& f) { return f.frames > kFullPaceFrames && f.gait.isSteppingRight(); }
+bool pushingOff(const GaitFighter& f) { return f.controller.jumping; }
+bool risingAfterThePush(const GaitFighter& f) { return !f.controller.jumping && f.airborne() && f.rising() > 0; }
+bool falling(const GaitFighter& f) { return f.airborne() && f.rising() < 0; }
+bool kneeling(const GaitFighter& f) { return f.controller.kneeling; }
+
+std::vector<GaitPose> gaitPoses() {
+    return {
+        // Just into a right step: the right foot lifts off behind, its knee bent. Later in the
+        // step it comes down beside the left one; the thigh never swings ahead of the hip.
+        {"gait_mid_step", walkAhead, steppingRightAtFullPace, 2},
+        // The stride open at the start of a right step, the torso leant into the run.
+        {"gait_running", runAhead, steppingRightAtFullPace, 1},
+        // Halfway through the push: knees folded, torso back, the feet leaving the floor.
+        {"gait_jump_crouch", jumpOnce, pushingOff, 5},
+        // The rise after the push and the fall each last some 22 frames in the air: late enough
+        // for the legs to have reached their pose, early enough to be well clear of its end.
+        {"gait_tuck", jumpOnce, risingAfterThePush, 15},
+        {"gait_landing_reach", jumpOnce, falling, 15},
+        {"gait_kneel", kneel, kneeling, 60},
+    };
+}
+
 constexpr float kFrame = 0.02f;     // s: one physics step a frame
 constexpr int kSettleFrames = 90;   // long enough for the slowest drive (the head's) to come to rest
+constexpr int kStandFrames = 25;    // a fighter set down on its feet stands steady after these
+constexpr int kGaitGiveUpFrames = 300;  // 6 s: far longer than any gait pose takes to show
 constexpr float kHangHeight = 0.45f;  // m the pelvis is held above its standing height: bent legs stay clear
 constexpr float kCameraDistance = 3.4f;
+const kn::Vec3 kGaitStart{0, 0, -2.5f};  // back on the floor, leaving room ahead for the run
 
 // The stage: a floor to cast shadows on, the sun and a camera.
 struct Stage {
@@ -143,6 +204,16 @@ kn::Object& hangFighter(kn::Engine& engine) {
     return engine.spawn(hung, {0, kHangHeight, 0}, kn::kIdentity);
 }
 
+// A whole fighter on its feet, its intent written here rather than by the keyboard.
+kn::Object& standFighter(kn::Engine& engine) {
+    kn::Template standing = [](kn::Scene& scene) -> kn::Object& {
+        kn::Object& fighter = buildFighter(scene, {.name = "Gait Fighter"});
+        fighter.getComponent<KT_Inputs>()->isMobileMode = true;
+        return fighter;
+    };
+    return engine.spawn(standing, kGaitStart, kn::kIdentity);
+}
+
 void hold(KT_Player& rig, const Pose& pose) {
     for (const Hold& h : pose.holds) {
         kn::D6Joint& joint = *(rig.*h.joint);
@@ -151,14 +222,72 @@ void hold(KT_Player& rig, const Pose& pose) {
     }
 }
 
-bool picture(kn::Engine& engine, kn::Object& camera, kn::Vec3 from, const std::string& path, std::string& error) {
-    const kn::Vec3 aim{0, kHangHeight + 0.95f, 0};
+// Runs the fighter from a standing start with the pose's intent until the pose shows; false,
+// with the reason in error, when it never does.
+bool playUntilShown(kn::Engine& engine, kn::Object& fighter, const GaitPose& pose, std::string& error) {
+    for (int i = 0; i < kStandFrames; ++i) engine.runFrame(kFrame);
+    KT_Inputs& inputs = *fighter.getComponent<KT_Inputs>();
+    GaitFighter watched{*fighter.getComponent<KT_Player>(), *fighter.getComponent<KT_Procedural>(),
+                        *fighter.getComponent<KT_Controller>(), *fighter.getComponent<KT_State>(), 0};
+    int phase = 0;
+    for (; watched.frames < kGaitGiveUpFrames; ++watched.frames) {
+        pose.intend(inputs, watched.frames);
+        engine.runFrame(kFrame);
+        phase = pose.inPhase(watched) ? phase + 1 : 0;
+        if (phase == pose.phaseFrames) return true;
+    }
+    error = std::string("the gait never showed ") + pose.name;
+    return false;
+}
+
+bool picture(kn::Engine& engine, kn::Object& camera, kn::Vec3 aim, kn::Vec3 from, const std::string& path,
+             std::string& error) {
     camera.transform().setPosition(aim + from);
     camera.transform().lookAt(aim);
     auto& renderer = kn::Renderer::of(engine);
     renderer.drawNextFrame();
     engine.runFrame(0);
     return renderer.saveLastFrame(path, error);
+}
+
+// "<base>_front.png" and "<base>_side.png" of a fighter facing +z: the front picture looks
+// back at it, the side one sees its left. A frame of no time runs no physics step, so both
+// show the same instant.
+bool pictureBothSides(kn::Engine& engine, kn::Object& camera, kn::Vec3 aim, const std::string& base,
+                      std::string& error) {
+    return picture(engine, camera, aim, {0.4f, 0.1f, kCameraDistance}, base + "_front.png", error) &&
+           picture(engine, camera, aim, {-kCameraDistance, 0.1f, 0.4f}, base + "_side.png", error);
+}
+
+// A frame of no time carries out the destruction.
+void destroyNow(kn::Engine& engine, kn::Object& object) {
+    engine.destroy(object);
+    engine.runFrame(0);
+}
+
+bool renderHeldPoses(kn::Engine& engine, kn::Object& camera, const std::filesystem::path& dir, std::string& error) {
+    for (const Pose& pose : poses()) {
+        kn::Object& fighter = hangFighter(engine);
+        hold(*fighter.getComponent<KT_Player>(), pose);
+        for (int i = 0; i < kSettleFrames; ++i) engine.runFrame(kFrame);
+        const bool ok = pictureBothSides(engine, camera, {0, kHangHeight + 0.95f, 0}, (dir / pose.name).string(), error);
+        destroyNow(engine, fighter);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool renderGaitPoses(kn::Engine& engine, kn::Object& camera, const std::filesystem::path& dir, std::string& error) {
+    for (const GaitPose& pose : gaitPoses()) {
+        kn::Object& fighter = standFighter(engine);
+        // The camera aims at the pelvis, wherever the gait has taken it.
+        const kn::RigidBody& pelvis = *fighter.getComponent<KT_Player>()->rootPhysics;
+        const bool ok = playUntilShown(engine, fighter, pose, error) &&
+                        pictureBothSides(engine, camera, pelvis.position(), (dir / pose.name).string(), error);
+        destroyNow(engine, fighter);
+        if (!ok) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -172,20 +301,7 @@ bool renderPoseGallery(kn::Engine& engine, const std::string& dir, std::string& 
     }
     kn::PhysicsWorld::of(engine);
     Stage stage = buildStage(engine);
-    bool ok = true;
-    for (const Pose& pose : poses()) {
-        kn::Object& fighter = hangFighter(engine);
-        hold(*fighter.getComponent<KT_Player>(), pose);
-        for (int i = 0; i < kSettleFrames; ++i) engine.runFrame(kFrame);
-        const std::string base = (std::filesystem::path(dir) / pose.name).string();
-        // The fighter faces +z: the front picture looks back at it, the side one sees its left.
-        ok = picture(engine, stage.camera, {0.4f, 0.1f, kCameraDistance}, base + "_front.png", error) &&
-             picture(engine, stage.camera, {-kCameraDistance, 0.1f, 0.4f}, base + "_side.png", error);
-        engine.destroy(fighter);
-        engine.runFrame(0);
-        if (!ok) break;
-    }
-    engine.destroy(stage.root);
-    engine.runFrame(0);
+    const bool ok = renderHeldPoses(engine, stage.camera, dir, error) && renderGaitPoses(engine, stage.camera, dir, error);
+    destroyNow(engine, stage.root);
     return ok;
 }
