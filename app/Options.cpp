@@ -119,8 +119,8 @@ const OptionSpec kOptions[] = {
 };
 
 const OptionSpec* find(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.name == name) return &spec;
+    for (const OptionSpec& option : kOptions)
+        if (option.name == name) return &option;
     return nullptr;
 }
 
@@ -136,18 +136,18 @@ std::optional<RunOptions> parseOptions(std::span<const std::string_view> args, s
             inlineValue = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
         }
-        const OptionSpec* spec = find(arg);
-        if (!spec) {
+        const OptionSpec* option = find(arg);
+        if (!option) {
             error = arg.starts_with("-") ? "unknown option " + std::string(arg)
                                          : "unexpected argument '" + std::string(arg) + "' (options start with --)";
             return std::nullopt;
         }
-        if (!spec->parse) {
+        if (!option->parse) {
             if (inlineValue) {
                 error = std::string(arg) + " takes no value";
                 return std::nullopt;
             }
-            spec->flag(options);
+            option->flag(options);
             continue;
         }
         // The next argument is the value, unless it is another option: "--report --headless"
@@ -162,7 +162,7 @@ std::optional<RunOptions> parseOptions(std::span<const std::string_view> args, s
             error = std::string(arg) + " needs a value";
             return std::nullopt;
         }
-        if (!spec->parse(options, value, error)) return std::nullopt;
+        if (!option->parse(options, value, error)) return std::nullopt;
     }
     return options;
 }

@@ -85,15 +85,15 @@ inline TestFighter spawnTestFighter(kn::Engine& engine, const char* name, kn::Ve
     f.state->health = f.health;
 
     kn::Object& container = f.root->createChild("Player_Container");
-    for (const PartSpec& spec : kParts) {
-        kn::Object& part = container.createChild(spec.name);
+    for (const PartSpec& layout : kParts) {
+        kn::Object& part = container.createChild(layout.name);
         part.layer = kFighterLayer;
-        part.transform().setPose(rootPosition + rotation * spec.offset, rotation);
+        part.transform().setPose(rootPosition + rotation * layout.offset, rotation);
         part.addComponent<kn::SphereCollider>().radius = 0.08f;
         auto& body = part.addComponent<kn::RigidBody>();
         body.isKinematic = true;
-        f.player->*spec.body = body;
-        f.player->*spec.joint = part.addComponent<kn::D6Joint>();
+        f.player->*layout.body = body;
+        f.player->*layout.joint = part.addComponent<kn::D6Joint>();
     }
     f.health->head = &f.head();
     return f;
