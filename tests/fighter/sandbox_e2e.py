@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
 """The sandbox through the real binary: its fighters stand for a minute, the one on the ledge
 walks off it, lands and stands again, and a push on the player's chest does not floor it."""
-import json
 import os
-import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from kinetra_run import run_headless  # noqa: E402
+
 kinetra, work = sys.argv[1], sys.argv[2]
-os.makedirs(work, exist_ok=True)
-env = dict(os.environ, ALSOFT_DRIVERS="null")
 
 STANDING_PELVIS = 0.97  # m above the feet
 LEDGE_TOP = 2.0
@@ -21,16 +20,8 @@ PART_MASSES = {"Root": 10, "Body_Lower": 11, "Body_Upper": 14, "Head": 5.6, "Arm
 
 
 def sandbox(name, seconds, script_lines=()):
-    script = os.path.join(work, name + ".txt")
-    with open(script, "w") as f:
-        f.write("\n".join(script_lines) + "\n")
-    report = os.path.join(work, name + ".json")
-    done = subprocess.run([kinetra, "--headless", "--scene", "Sandbox", "--seconds", str(seconds),
-                           "--script", script, "--report", report],
-                          env=env, capture_output=True, text=True, timeout=300)
-    assert done.returncode == 0, f"{name}: kinetra failed ({done.returncode}):\n{done.stderr}"
-    with open(report) as f:
-        fighters = {fighter["name"]: fighter for fighter in json.load(f)["fighters"]}
+    report = run_headless(kinetra, work, name, seconds, script_lines)
+    fighters = {fighter["name"]: fighter for fighter in report["fighters"]}
     assert set(fighters) == {"Player", "Opponent", "Ledge_Fighter"}, list(fighters)
     return fighters
 

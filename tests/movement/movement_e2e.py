@@ -3,28 +3,19 @@
 camera near the walking speed, Left Shift makes it run, Space jumps it and it lands, and with
 every key released it comes to rest standing. The sandbox floor is 60 m across with the player
 near its middle: room for a five-second walk."""
-import json
 import os
-import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from kinetra_run import run_headless  # noqa: E402
+
 kinetra, work = sys.argv[1], sys.argv[2]
-os.makedirs(work, exist_ok=True)
-env = dict(os.environ, ALSOFT_DRIVERS="null")
 STANDING_PELVIS = 0.97
 
 
 def player_run(name, seconds, lines):
-    script = os.path.join(work, name + ".txt")
-    with open(script, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    report = os.path.join(work, name + ".json")
-    done = subprocess.run([kinetra, "--headless", "--scene", "Sandbox", "--seconds", str(seconds),
-                           "--script", script, "--report", report],
-                          env=env, capture_output=True, text=True, timeout=300)
-    assert done.returncode == 0, f"{name}: kinetra failed ({done.returncode}):\n{done.stderr}"
-    with open(report) as f:
-        players = [fighter for fighter in json.load(f)["fighters"] if fighter["player"]]
+    report = run_headless(kinetra, work, name, seconds, lines)
+    players = [fighter for fighter in report["fighters"] if fighter["player"]]
     assert len(players) == 1, f"{name}: the sandbox has {len(players)} player fighters"
     return players[0]
 

@@ -2,28 +2,20 @@
 """The sandbox through the real binary, headless: the report lists the player's fighter once,
 flagged as the player; the opponent walks up and ends within 3 m of it; F2 in a script puts
 the controls panel on the screenshot, and without it the picture has no panel."""
-import json
 import math
 import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from kinetra_run import run_headless  # noqa: E402
+
 kinetra, work = sys.argv[1], sys.argv[2]
-os.makedirs(work, exist_ok=True)
-env = dict(os.environ, ALSOFT_DRIVERS="null")
 
 
 def sandbox(name, seconds, script_lines=()):
-    script = os.path.join(work, name + ".txt")
-    with open(script, "w") as f:
-        f.write("\n".join(script_lines) + "\n")
-    report, shot = os.path.join(work, name + ".json"), os.path.join(work, name + ".png")
-    done = subprocess.run([kinetra, "--headless", "--scene", "Sandbox", "--seconds", str(seconds), "--script", script,
-                           "--report", report, "--screenshot", shot],
-                          env=env, capture_output=True, text=True, timeout=240)
-    assert done.returncode == 0, f"{name}: kinetra failed ({done.returncode}):\n{done.stderr}"
-    with open(report) as f:
-        return json.load(f)["fighters"], shot
+    report, shot = run_headless(kinetra, work, name, seconds, script_lines, screenshot=True)
+    return report["fighters"], shot
 
 
 def panel_share(path):

@@ -1,0 +1,27 @@
+"""Headless runs of the real binary for the end-to-end scripts: a scene, a script of input lines,
+and the JSON report that comes back."""
+import json
+import os
+import subprocess
+
+# No sound device: the null backend keeps OpenAL quiet on machines without one.
+ENV = dict(os.environ, ALSOFT_DRIVERS="null")
+
+
+def run_headless(kinetra, work, name, seconds, script_lines=(), scene="Sandbox", screenshot=False):
+    """Runs `scene` for `seconds` with the script lines; returns the report, and with screenshot
+    also the path of the picture of the last frame."""
+    os.makedirs(work, exist_ok=True)
+    script = os.path.join(work, name + ".txt")
+    with open(script, "w") as f:
+        f.write("\n".join(script_lines) + "\n")
+    report = os.path.join(work, name + ".json")
+    command = [kinetra, "--headless", "--scene", scene, "--seconds", str(seconds), "--script", script, "--report", report]
+    shot = os.path.join(work, name + ".png")
+    if screenshot:
+        command += ["--screenshot", shot]
+    done = subprocess.run(command, env=ENV, capture_output=True, text=True, timeout=300)
+    assert done.returncode == 0, f"{name}: kinetra failed ({done.returncode}):\n{done.stderr}"
+    with open(report) as f:
+        parsed = json.load(f)
+    return (parsed, shot) if screenshot else parsed
