@@ -32,6 +32,15 @@ const Quat kStanding = fromToRotation(kRight, kUp);  // capsules lie along their
 
 double microseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
+// The widest a joint between two bodies stands open, m: how far the solve is from holding.
+float widestJointGap(const PhysicsWorld& world) {
+    float widest = 0;
+    for (const DebugJoint& j : world.debugView().joints)
+        if (static_cast<const D6Joint*>(j.joint)->connectedBody)
+            widest = std::max(widest, glm::length(j.bodyAnchor - j.connectedAnchor));
+    return widest;
+}
+
 // Ours: objects with components, each link's D6 joint driving it, the root's joint to the
 // world with linear motion free (as a fighter's root).
 struct OurScene {
@@ -65,13 +74,7 @@ struct OurScene {
         }
     }
     void step() { world.stepWorld(kStep); }
-    float widestGap() {
-        float widest = 0;
-        for (const DebugJoint& j : world.debugView().joints)
-            if (static_cast<const D6Joint*>(j.joint)->connectedBody)
-                widest = std::max(widest, glm::length(j.bodyAnchor - j.connectedAnchor));
-        return widest;
-    }
+    float widestGap() const { return widestJointGap(world); }
 };
 
 // Plain Bullet: the same capsules, masses and anchors; 6-DOF spring joints with the same
@@ -207,13 +210,7 @@ struct FighterScene {
         }
     }
     void step() { world.stepWorld(kStep); }
-    float widestGap() {
-        float widest = 0;
-        for (const DebugJoint& j : world.debugView().joints)
-            if (static_cast<const D6Joint*>(j.joint)->connectedBody)
-                widest = std::max(widest, glm::length(j.bodyAnchor - j.connectedAnchor));
-        return widest;
-    }
+    float widestGap() const { return widestJointGap(world); }
     // The fastest a part turns relative to its fighter's root, rad/s.
     float ringing() {
         float fastest = 0;
