@@ -1,0 +1,61 @@
+// How far a standing fighter's lower torso gives under a steady push on its head, against the
+// bend its spring alone would allow, for a sweep of solver iterations, with the cost of a step.
+// A drive holds its pose only as well as the solve converges: this shows how far it is from that.
+#include "content/FighterLayers.h"
+#include "content/FighterTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/D6Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "game/fighter/KT_Player.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr float kStep = kn::Time::kPhysicsStep;
+constexpr float kPush = 200;  // N, forward on the head
+constexpr int kSettleSteps = 50, kPushSteps = 100;
+
+struct Sag {
+    float bend;            // degrees, lower torso against the pelvis
+    float springBend;      // degrees, what the lower torso's spring alone would give
+    float worldMicroseconds;
+};
+
+Sag measure(int iterations) {
+    kn::Engine engine{7};
+    kn::PhysicsWorld& world = kn::PhysicsWorld::of(engine);
+    world.setSolverIterations(iterations);
+    nameFighterLayers();
+    kn::Object& floor = engine.createObject("Floor");
+    floor.transform().localPosition = {0, -0.25f, 0};
+    floor.addComponent<kn::BoxCollider>().size = {10, 0.5f, 10};
+    kn::Object& fighter = engine.spawn(fighterTemplate({}), {0, 0, 0}, kn::kIdentity);
+    KT_Player& rig = *fighter.getComponent<KT_Player>();
+    for (int i = 0; i < kSettleSteps; ++i) engine.runFrame(kStep);
+
+    const kn::Vec3 forward = rig.rootPhysics->rotation() * kn::Vec3(0, 0, 1);
+    float microseconds = 0;
+    for (int i = 0; i < kPushSteps; ++i) {
+        rig.headPhysics->addForce(forward * kPush);
+        engine.runFrame(kStep);
+        microseconds += world.lastStepStats().microseconds;
+    }
+    const kn::Vec3 waist = rig.bodyLowerJoint->object().transform().transformPoint(rig.bodyLowerJoint->anchor);
+    const float lever = rig.headPhysics->position().y - waist.y;
+    return {kn::angleBetween(rig.bodyLowerPhysics->rotation(), rig.rootPhysics->rotation()),
+            glm::degrees(kPush * lever / rig.bodyLowerSpring), microseconds / kPushSteps};
+}
+
+}  // namespace
+
+int main() {
+    std::printf("a standing fighter pushed forward at the head with %.0f N for %d steps:\n", kPush, kPushSteps);
+    std::printf("iterations   lower torso bend (deg)   its spring alone (deg)   world us per step\n");
+    for (int iterations : {10, 30, 100, 300}) {
+        const Sag sag = measure(iterations);
+        std::printf("%10d %24.2f %24.2f %19.1f\n", iterations, sag.bend, sag.springBend, sag.worldMicroseconds);
+    }
+}
