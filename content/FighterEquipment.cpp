@@ -7,6 +7,7 @@
 #include "game/control/KT_FootDust.h"
 #include "game/control/KT_Inputs.h"
 #include "game/control/KT_Sound.h"
+#include "game/fighter/BodyParts.h"
 #include "game/fighter/KT_Camera.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
@@ -25,9 +26,7 @@ std::vector<kn::ClipHandle> takesOf(std::initializer_list<const char*> families)
     return clips;
 }
 
-kn::Object& partOf(kn::Object& fighter, const char* name) {
-    return *fighter.findChild(std::string("Player_Container/") + name);
-}
+kn::Object& partOf(kn::Object& fighter, BodyPart part) { return *fighter.findChild(partPath(part)); }
 
 void addInputs(kn::Object& fighter, KT_Dependencies& hub, bool player) {
     auto& inputs = fighter.addComponent<KT_Inputs>();
@@ -42,7 +41,7 @@ void addFollowCamera(kn::Object& fighter, KT_Dependencies& hub) {
     auto& camera = fighter.addComponent<KT_Camera>();
     kn::Object& marker = fighter.createChild("Camera_Follow");
     camera.dependencies = hub;
-    camera.stabilizeTarget = &partOf(fighter, "Root");
+    camera.stabilizeTarget = &partOf(fighter, BodyPart::root);
     camera.stabilizer = &marker;
     camera.followPoint = &marker;
     camera.offset = kFollowDistance;
@@ -55,7 +54,7 @@ void addHealth(kn::Object& fighter, KT_Dependencies& hub, bool player) {
     auto& health = fighter.addComponent<KT_Health>();
     health.dependencies = hub;
     health.isPlayer = player;
-    health.head = &partOf(fighter, "Head");
+    health.head = &partOf(fighter, BodyPart::head);
     hub.health = health;
     // The state's blows take this fighter's own hit points, never those of whoever is tagged.
     if (KT_State* state = hub.state.get()) state->health = health;
@@ -76,7 +75,7 @@ void addSound(kn::Object& fighter, KT_Dependencies& hub) {
 }
 
 void addFootDust(kn::Object& fighter, KT_Dependencies& hub) {
-    for (const char* foot : {"Foot_Left", "Foot_Right"}) {
+    for (BodyPart foot : {BodyPart::footLeft, BodyPart::footRight}) {
         auto& dust = partOf(fighter, foot).addComponent<KT_FootDust>();
         dust.dependencies = hub;
         dust.dustParticle = buildFootDust;

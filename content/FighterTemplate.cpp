@@ -12,11 +12,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "game/control/KT_Controller.h"
+#include "game/fighter/BodyParts.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_Procedural.h"
 #include "game/fighter/KT_State.h"
 
+#include <array>
 #include <memory>
 #include <variant>
 
@@ -174,7 +176,7 @@ kn::D6Joint& jointToWorld(kn::RigidBody& part) {
 kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     kn::Object& fighter = scene.createObject(options.name);
     fighter.tag = options.player ? "Player" : "";
-    Body body{fighter.createChild("Player_Container"), fighterLayer(options.player), options.player ? "" : "Enemy"};
+    Body body{fighter.createChild(std::string(kPartsContainer)), fighterLayer(options.player), options.player ? "" : "Enemy"};
 
     const FighterLook& look = options.look;
     const Paint skin = kn::Material::create(look.skin, 0.35f);
@@ -186,55 +188,83 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     const Paint shoes = kn::Material::create(look.shoes, 0.4f);
     const Paint eyes = kn::Material::create({0.05f, 0.05f, 0.06f, 1}, 0.8f);
 
-    // --- the twelve parts: name, centre in the rest pose, mass (kg, 70 in all), shape ---
-    auto& root = part(body, "Root", {0, kFighterPelvisHeight, 0}, 10, Capsule{0.1f, 0.32f, 0}, trunks);
-    auto& bodyLower = part(body, "Body_Lower", {0, 1.14f, 0}, 11, Capsule{0.11f, 0.30f, 0}, top);
-    auto& bodyUpper = part(body, "Body_Upper", {0, 1.37f, 0}, 14, Box{{0.36f, 0.26f, 0.21f}}, top);
-    auto& head = part(body, "Head", {0, 1.66f, 0.01f}, 5.6f, Sphere{0.11f}, skin);
-    auto& armLeft = part(body, "Arm_Left", {-0.25f, 1.31f, 0}, 2, Capsule{0.05f, 0.32f}, skin);
-    auto& armRight = part(body, "Arm_Right", {0.25f, 1.31f, 0}, 2, Capsule{0.05f, 0.32f}, skin);
-    auto& handLeft = part(body, "Hand_Left", {-0.25f, 1.01f, 0}, 1.5f, Capsule{0.045f, 0.28f}, skin);
-    auto& handRight = part(body, "Hand_Right", {0.25f, 1.01f, 0}, 1.5f, Capsule{0.045f, 0.28f}, skin);
-    auto& legLeft = part(body, "Leg_Left", {-0.1f, 0.70f, 0}, 7, Capsule{0.075f, 0.44f}, pants);
-    auto& legRight = part(body, "Leg_Right", {0.1f, 0.70f, 0}, 7, Capsule{0.075f, 0.44f}, pants);
-    auto& footLeft = part(body, "Foot_Left", {-0.1f, 0.285f, 0}, 4.2f, Capsule{0.06f, 0.41f}, pants);
-    auto& footRight = part(body, "Foot_Right", {0.1f, 0.285f, 0}, 4.2f, Capsule{0.06f, 0.41f}, pants);
+    // --- the twelve parts: centre in the rest pose, mass (kg, 70 in all), shape, paint ---
+    struct PartBuild {
+        BodyPart part;
+        Vec3 centre;
+        float mass;
+        Shape shape;
+        const Paint& paint;
+    };
+    const PartBuild builds[] = {
+        {BodyPart::root, {0, kFighterPelvisHeight, 0}, 10, Capsule{0.1f, 0.32f, 0}, trunks},
+        {BodyPart::bodyLower, {0, 1.14f, 0}, 11, Capsule{0.11f, 0.30f, 0}, top},
+        {BodyPart::bodyUpper, {0, 1.37f, 0}, 14, Box{{0.36f, 0.26f, 0.21f}}, top},
+        {BodyPart::head, {0, 1.66f, 0.01f}, 5.6f, Sphere{0.11f}, skin},
+        {BodyPart::armLeft, {-0.25f, 1.31f, 0}, 2, Capsule{0.05f, 0.32f}, skin},
+        {BodyPart::armRight, {0.25f, 1.31f, 0}, 2, Capsule{0.05f, 0.32f}, skin},
+        {BodyPart::handLeft, {-0.25f, 1.01f, 0}, 1.5f, Capsule{0.045f, 0.28f}, skin},
+        {BodyPart::handRight, {0.25f, 1.01f, 0}, 1.5f, Capsule{0.045f, 0.28f}, skin},
+        {BodyPart::legLeft, {-0.1f, 0.70f, 0}, 7, Capsule{0.075f, 0.44f}, pants},
+        {BodyPart::legRight, {0.1f, 0.70f, 0}, 7, Capsule{0.075f, 0.44f}, pants},
+        {BodyPart::footLeft, {-0.1f, 0.285f, 0}, 4.2f, Capsule{0.06f, 0.41f}, pants},
+        {BodyPart::footRight, {0.1f, 0.285f, 0}, 4.2f, Capsule{0.06f, 0.41f}, pants},
+    };
+    std::array<kn::RigidBody*, kBodyPartCount> bodies{};
+    for (const PartBuild& b : builds)
+        bodies[std::size_t(b.part)] = &part(body, std::string(objectNameOf(b.part)), b.centre, b.mass, b.shape, b.paint);
+    auto bodyOf = [&](BodyPart p) -> kn::RigidBody& { return *bodies[std::size_t(p)]; };
 
     // The striking pieces carry the names a blow's damage is read from: fists count as punches,
     // shins, shoes and toes as kicks.
-    piece(handLeft.object(), "Equip_Left", {0, -0.19f, 0}, Sphere{0.06f}, gloves);
-    piece(handRight.object(), "Equip_Right", {0, -0.19f, 0}, Sphere{0.06f}, gloves);
-    piece(footLeft.object(), "Shoe_Left", {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
-    piece(footLeft.object(), "Shoe_Toe_Left", {0, -0.255f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
-    piece(footRight.object(), "Shoe_Right", {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
-    piece(footRight.object(), "Shoe_Toe_Right", {0, -0.255f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
+    for (const StrikingPieces& side : kStrikingPieces)
+        piece(bodyOf(side.hand).object(), std::string(side.fist), {0, -0.19f, 0}, Sphere{0.06f}, gloves);
+    for (const StrikingPieces& side : kStrikingPieces) {
+        kn::Object& shin = bodyOf(side.foot).object();
+        piece(shin, std::string(side.shoe), {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
+        piece(shin, std::string(side.toe), {0, -0.255f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
+    }
 
     // Looks only: shoulders, the neck, hair, eyes and nose (which show where the fighter faces).
-    piece(bodyUpper.object(), "Shoulder_Left", {-0.225f, 0.07f, 0}, Sphere{0.065f}, top, false);
-    piece(bodyUpper.object(), "Shoulder_Right", {0.225f, 0.07f, 0}, Sphere{0.065f}, top, false);
-    piece(head.object(), "Neck", {0, -0.13f, -0.01f}, Cylinder{0.05f, 0.10f}, skin, false);
-    piece(head.object(), "Hair", {0, 0.03f, -0.02f}, Sphere{0.112f}, hair, false);
-    piece(head.object(), "Eye_Left", {-0.04f, 0.02f, 0.098f}, Sphere{0.016f}, eyes, false);
-    piece(head.object(), "Eye_Right", {0.04f, 0.02f, 0.098f}, Sphere{0.016f}, eyes, false);
-    piece(head.object(), "Nose", {0, -0.012f, 0.108f}, Sphere{0.018f}, skin, false);
+    kn::Object& chest = bodyOf(BodyPart::bodyUpper).object();
+    kn::Object& head = bodyOf(BodyPart::head).object();
+    piece(chest, "Shoulder_Left", {-0.225f, 0.07f, 0}, Sphere{0.065f}, top, false);
+    piece(chest, "Shoulder_Right", {0.225f, 0.07f, 0}, Sphere{0.065f}, top, false);
+    piece(head, "Neck", {0, -0.13f, -0.01f}, Cylinder{0.05f, 0.10f}, skin, false);
+    piece(head, "Hair", {0, 0.03f, -0.02f}, Sphere{0.112f}, hair, false);
+    piece(head, "Eye_Left", {-0.04f, 0.02f, 0.098f}, Sphere{0.016f}, eyes, false);
+    piece(head, "Eye_Right", {0.04f, 0.02f, 0.098f}, Sphere{0.016f}, eyes, false);
+    piece(head, "Nose", {0, -0.012f, 0.108f}, Sphere{0.018f}, skin, false);
 
     // Fists and feet are small and fast: swept, so that a strike does not pass through.
-    for (kn::RigidBody* fast : {&handLeft, &handRight, &footLeft, &footRight}) fast->continuousCollision = true;
+    for (BodyPart fast : {BodyPart::handLeft, BodyPart::handRight, BodyPart::footLeft, BodyPart::footRight})
+        bodyOf(fast).continuousCollision = true;
 
-    // --- the joints: anchor in the rest pose, then the twist about x (forward and back) and
-    //     the swings about y (turning) and z (sideways), in degrees of the part's own turn ---
-    auto& rootJoint = jointToWorld(root);
-    auto& bodyLowerJoint = joint(bodyLower, root, {0, 1.05f, 0}, {limited(-30, 60), limited(30), limited(20)});
-    auto& bodyUpperJoint = joint(bodyUpper, bodyLower, {0, 1.25f, 0}, {limited(-30, 60), limited(35), limited(20)});
-    auto& headJoint = joint(head, bodyUpper, {0, 1.52f, 0}, {limited(-50, 60), limited(70), limited(30)});
-    auto& armLeftJoint = joint(armLeft, bodyUpper, {-0.25f, 1.45f, 0}, {freely(), freely(), freely()});
-    auto& armRightJoint = joint(armRight, bodyUpper, {0.25f, 1.45f, 0}, {freely(), freely(), freely()});
-    auto& handLeftJoint = joint(handLeft, armLeft, {-0.25f, 1.15f, 0}, {limited(-150, 0), locked(), locked()});
-    auto& handRightJoint = joint(handRight, armRight, {0.25f, 1.15f, 0}, {limited(-150, 0), locked(), locked()});
-    auto& legLeftJoint = joint(legLeft, root, {-0.1f, 0.91f, 0}, {limited(-125, 35), limited(40), limited(50)});
-    auto& legRightJoint = joint(legRight, root, {0.1f, 0.91f, 0}, {limited(-125, 35), limited(40), limited(50)});
-    auto& footLeftJoint = joint(footLeft, legLeft, {-0.1f, 0.49f, 0}, {limited(0, 145), locked(), locked()});
-    auto& footRightJoint = joint(footRight, legRight, {0.1f, 0.49f, 0}, {limited(0, 145), locked(), locked()});
+    // --- the joints, each to the part it hangs from: anchor in the rest pose, then the twist
+    //     about x (forward and back) and the swings about y (turning) and z (sideways), in
+    //     degrees of the part's own turn; the pelvis hangs from the world ---
+    struct JointBuild {
+        BodyPart part;
+        Vec3 anchor;
+        Angular angular;
+    };
+    const JointBuild jointBuilds[] = {
+        {BodyPart::bodyLower, {0, 1.05f, 0}, {limited(-30, 60), limited(30), limited(20)}},
+        {BodyPart::bodyUpper, {0, 1.25f, 0}, {limited(-30, 60), limited(35), limited(20)}},
+        {BodyPart::head, {0, 1.52f, 0}, {limited(-50, 60), limited(70), limited(30)}},
+        {BodyPart::armLeft, {-0.25f, 1.45f, 0}, {freely(), freely(), freely()}},
+        {BodyPart::armRight, {0.25f, 1.45f, 0}, {freely(), freely(), freely()}},
+        {BodyPart::handLeft, {-0.25f, 1.15f, 0}, {limited(-150, 0), locked(), locked()}},
+        {BodyPart::handRight, {0.25f, 1.15f, 0}, {limited(-150, 0), locked(), locked()}},
+        {BodyPart::legLeft, {-0.1f, 0.91f, 0}, {limited(-125, 35), limited(40), limited(50)}},
+        {BodyPart::legRight, {0.1f, 0.91f, 0}, {limited(-125, 35), limited(40), limited(50)}},
+        {BodyPart::footLeft, {-0.1f, 0.49f, 0}, {limited(0, 145), locked(), locked()}},
+        {BodyPart::footRight, {0.1f, 0.49f, 0}, {limited(0, 145), locked(), locked()}},
+    };
+    std::array<kn::D6Joint*, kBodyPartCount> joints{};
+    joints[std::size_t(BodyPart::root)] = &jointToWorld(bodyOf(BodyPart::root));
+    for (const JointBuild& j : jointBuilds)
+        joints[std::size_t(j.part)] = &joint(bodyOf(j.part), bodyOf(*entryOf(j.part).parent), j.anchor, j.angular);
 
     // --- the components, wired ---
     auto& hub = fighter.addComponent<KT_Dependencies>();
@@ -246,31 +276,10 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     hub.state = state;
     hub.procedural = procedural;
     hub.controller = controller;
-
-    rig.rootPhysics = root;
-    rig.rootJoint = rootJoint;
-    rig.bodyLowerPhysics = bodyLower;
-    rig.bodyLowerJoint = bodyLowerJoint;
-    rig.bodyUpperPhysics = bodyUpper;
-    rig.bodyUpperJoint = bodyUpperJoint;
-    rig.headPhysics = head;
-    rig.headJoint = headJoint;
-    rig.armLeftPhysics = armLeft;
-    rig.armLeftJoint = armLeftJoint;
-    rig.armRightPhysics = armRight;
-    rig.armRightJoint = armRightJoint;
-    rig.handLeftPhysics = handLeft;
-    rig.handLeftJoint = handLeftJoint;
-    rig.handRightPhysics = handRight;
-    rig.handRightJoint = handRightJoint;
-    rig.legLeftPhysics = legLeft;
-    rig.legLeftJoint = legLeftJoint;
-    rig.legRightPhysics = legRight;
-    rig.legRightJoint = legRightJoint;
-    rig.footLeftPhysics = footLeft;
-    rig.footLeftJoint = footLeftJoint;
-    rig.footRightPhysics = footRight;
-    rig.footRightJoint = footRightJoint;
+    for (const BodyPartEntry& entry : kBodyParts) {
+        rig.*entry.physics = bodies[std::size_t(entry.part)];
+        rig.*entry.joint = joints[std::size_t(entry.part)];
+    }
 
     state.dependencies = hub;
     state.isEnemy = !options.player;
@@ -280,7 +289,8 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // fit inside the pelvis: lying on its back the pelvis is 0.1 m above the floor.
     state.groundCheckRadius = 0.08f;
 
-    kn::Object& centre = root.object().createChild("Center_Of_Mass");
+    kn::Object& pelvis = bodyOf(BodyPart::root).object();
+    kn::Object& centre = pelvis.createChild("Center_Of_Mass");
     procedural.dependencies = hub;
     procedural.enableStepPrediction = true;
     procedural.centerMassPoint = centre.createChild("Center_Mass_Point");
@@ -289,7 +299,7 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     controller.dependencies = hub;
     // The head tracker hangs from the pelvis, so that its local rotation is the look relative
     // to the body, which is what the head joint's target turns the head by.
-    controller.headTracker = root.object().createChild("Head_Tracker");
+    controller.headTracker = pelvis.createChild("Head_Tracker");
 
     equipFighter(fighter, options.player);
     return fighter;

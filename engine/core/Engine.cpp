@@ -362,7 +362,9 @@ void Engine::runPhysicsSteps() {
         accumulator_ -= kStep;
         time_.setInPhysicsStep(true);
         scheduler_.beginPhysicsStep();
+        inStepHandlers_ = true;
         each(&Component::onPhysicsStep);                    // 1. every physics-step handler
+        inStepHandlers_ = false;
         forEachModule(&EngineModule::stepWorld, float(kStep));  // 2. one world step, 3. its reports
         scheduler_.resumePhysicsStep();                     // 4. sequences waiting for a step
         time_.advanceFixed();

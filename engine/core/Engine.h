@@ -115,6 +115,9 @@ public:
     bool quitting() const { return quitting_; }
     std::uint64_t frameCount() const { return frameCount_; }
     std::uint64_t physicsStepCount() const { return physicsSteps_; }
+    // True while the physics-step handlers run. The world does not move between them, so a
+    // query made by one of them answers for the others of the same step (see StepFact.h).
+    bool inStepHandlers() const { return inStepHandlers_; }
 
     // Holds back "created" of every component made while it lives, until the outermost scope
     // ends: a builder sets every field before any component sees its object.
@@ -187,6 +190,7 @@ private:
 
     double accumulator_ = 0;
     bool inFrame_ = false;
+    bool inStepHandlers_ = false;
     bool tearingDown_ = false;  // hooks of dying objects are running
     bool quitting_ = false;
     std::uint64_t frameCount_ = 0;

@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "game/control/KT_Inputs.h"
+#include "game/control/InputSnapshot.h"
 #include "game/control/KT_Sound.h"
 #include "game/fighter/JointTargets.h"
 #include "game/fighter/KT_Camera.h"
@@ -19,29 +19,8 @@
 
 namespace {
 
-// What the controller reads of the input source, the camera and the weapons. A component the
-// fighter does not have reads as its defaults: no input, a fixed camera at the default offset.
-struct Intent {
-    kn::Vec2 keys{0};   // key_Inputs
-    kn::Vec2 mouse{0};  // mouse_Inputs
-    bool run = false, jump = false, look = false, kneel = false;
-    bool simpleAI = false;
-};
-
-Intent readIntent(const KT_Dependencies& hub) {
-    Intent intent;
-    if (const KT_Inputs* inputs = hub.inputs.get()) {
-        intent.keys = inputs->key_Inputs;
-        intent.mouse = inputs->mouse_Inputs;
-        intent.run = inputs->keyRun_Input;
-        intent.jump = inputs->keyJump_Input;
-        intent.look = inputs->keyLook_Input;
-        intent.kneel = inputs->keyKneel_Input;
-        intent.simpleAI = inputs->simpleAI;
-    }
-    return intent;
-}
-
+// What the controller reads of the camera and the weapons. A component the fighter does not have
+// reads as its defaults: a fixed camera at the default offset, no weapon firing.
 struct CameraView {
     bool rotates = false;  // cameraRotation
     float offset = KT_Camera().offset;
@@ -108,7 +87,7 @@ void KT_Controller::onUpdate() {
     Direction();
     // The jump key is down for one frame only, and a frame may run no physics step (at 60
     // frames a second one in six does): the press waits for the next step to take it.
-    if (readIntent(*dependencies).jump) jumpPressed = true;
+    if (inputSnapshot(*dependencies).keyJump_Input) jumpPressed = true;
 }
 
 void KT_Controller::onPhysicsStep() {
@@ -125,15 +104,15 @@ void KT_Controller::onPhysicsStep() {
 // ---------------------------------------------------------------- direction
 
 void KT_Controller::Direction() {
-    const Intent intent = readIntent(*dependencies);
+    const InputSnapshot& intent = inputSnapshot(*dependencies);
     const float dt = engine().time().deltaTime();
 
     // 1, 2. The raw direction from the movement axes, flattened to a unit vector; an AI's
     //       moveDir is written by the AI itself.
     if (!intent.simpleAI) {
         const CameraView camera = readCamera(*dependencies);
-        kn::Vec3 raw = camera.rotates ? camera.forward * intent.keys.y + camera.right * intent.keys.x
-                                      : -camera.offset * (kn::kForward * intent.keys.y + kn::kRight * intent.keys.x);
+        kn::Vec3 raw = camera.rotates ? camera.forward * intent.key_Inputs.y + camera.right * intent.key_Inputs.x
+                                      : -camera.offset * (kn::kForward * intent.key_Inputs.y + kn::kRight * intent.key_Inputs.x);
         raw = flat(raw);
         float length = glm::length(raw);
         moveDir = length > 0.00001f ? raw / length : kn::Vec3(0);
@@ -155,7 +134,7 @@ void KT_Controller::Direction() {
 void KT_Controller::Move() {
     // 1.
     if (!enableMove || kicking) return;
-    const Intent intent = readIntent(*dependencies);
+    const InputSnapshot& intent = inputSnapshot(*dependencies);
     KT_Player& player = *dependencies->player;
     KT_Procedural* procedural = dependencies->procedural.get();
 
@@ -169,19 +148,19 @@ void KT_Controller::Move() {
     const bool hasDirection = !kn::isZero(moveDir);
     kn::Vec3 target;
     float stepDurationScale = 1, stepHeightScale = 1;
-    if (!intent.run && grounded && hasDirection) {  // walking
+    if (!intent.keyRun_Input && grounded && hasDirection) {  // walking
         running = false;
         target = walk;
     } else if (!grounded && hasDirection) {  // air control, also with the run input held
         running = false;
         target = 1.2f * walk;
-    } else if (intent.run && grounded && hasDirection) {  // running
+    } else if (intent.keyRun_Input && grounded && hasDirection) {  // running
         running = true;
         target = run;
         stepDurationScale = 0.4f;
         stepHeightScale = 3;
     } else {  // no direction: no force at all
-        if (!intent.run) running = false;
+        if (!intent.keyRun_Input) running = false;
         return;
     }
 
@@ -225,7 +204,7 @@ float KT_Controller::targetDistance() const {
 
 void KT_Controller::Rotate() {
     if (!enableRotate) return;
-    const Intent intent = readIntent(*dependencies);
+    const InputSnapshot& intent = inputSnapshot(*dependencies);
     const CameraView camera = readCamera(*dependencies);
     const KT_State& state = *dependencies->state;
     const bool hasDirection = glm::length(moveDir) > 0;
@@ -250,11 +229,11 @@ void KT_Controller::Rotate() {
 
     // 2. With a fixed camera, after step 1.
     if (camera.rotates) return;
-    if (intent.look) {
+    if (intent.keyLook_Input) {
         // Pointer turning: the yaw of the root target grows with the pointer, no smoothing.
         kn::D6Joint& rootJoint = *dependencies->player->rootJoint;
         kn::Vec3 angles = kn::eulerAngles(rootJoint.targetRotation);
-        angles.y += turnSmoothness * 1.1f * intent.mouse.x * engine().time().physicsStep();
+        angles.y += turnSmoothness * 1.1f * intent.mouse_Inputs.x * engine().time().physicsStep();
         rootJoint.targetRotation = kn::E(angles);
     } else if (hasDirection) {
         Face(kn::lookRotation(moveDir));
@@ -267,11 +246,11 @@ void KT_Controller::Rotate() {
 
 void KT_Controller::Jump() {
     if (!enableJump) return;
-    const Intent intent = readIntent(*dependencies);
+    const InputSnapshot& intent = inputSnapshot(*dependencies);
     KT_Player& player = *dependencies->player;
 
     // 1. Take off, with one of the jump sounds at the head.
-    const bool jumpInput = intent.jump || std::exchange(jumpPressed, false);
+    const bool jumpInput = intent.keyJump_Input || std::exchange(jumpPressed, false);
     if (dependencies->state->Grounded() && jumpInput && !jumping) {
         jumping = true;
         jumped = true;
@@ -303,7 +282,7 @@ void KT_Controller::Jump() {
 
 void KT_Controller::Kneel() {
     if (!enableKneel) return;
-    kneeling = readIntent(*dependencies).kneel;
+    kneeling = inputSnapshot(*dependencies).keyKneel_Input;
     if (!kneeling) return;  // the gait eases the legs back
     KT_Player& player = *dependencies->player;
     pullJoint(*player.legLeftJoint, kn::E(100, 0, 0), 8);

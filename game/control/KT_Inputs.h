@@ -12,6 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StepFact.h"
+#include "game/control/InputSnapshot.h"
 
 #include <cstdint>
 
@@ -79,6 +81,9 @@ public:
     bool isActionPerforming() const { return actionPerform; }
     float currentActionTime() const { return actionTime; }
 
+    // The intent as the fighter's components read it this physics step (InputSnapshot.h).
+    const InputSnapshot& snapshot();
+
     void onUpdate() override;
 
 private:
@@ -90,4 +95,5 @@ private:
 
     float actionTime = 0;        // s: how long the current action's flag is held
     bool actionPerform = false;  // an action or its cool-down is running
+    kn::StepFact<InputSnapshot> stepSnapshot;
 };

@@ -1,5 +1,7 @@
 #include "game/fighter/KT_Player.h"
 
+#include "game/fighter/BodyParts.h"
+
 #include <cmath>
 
 namespace {
@@ -14,47 +16,20 @@ kn::JointDrive driveRecord(float spring, float damper) {
 
 }  // namespace
 
-std::array<KT_Player::Part, KT_Player::kPartCount> KT_Player::parts() {
-    return {{
-        {rootPhysics, rootJoint, rootJointDrive},
-        {bodyLowerPhysics, bodyLowerJoint, bodyLowerJointDrive},
-        {bodyUpperPhysics, bodyUpperJoint, bodyUpperJointDrive},
-        {headPhysics, headJoint, headJointDrive},
-        {armLeftPhysics, armLeftJoint, armLeftJointDrive},
-        {armRightPhysics, armRightJoint, armRightJointDrive},
-        {handLeftPhysics, handLeftJoint, handLeftJointDrive},
-        {handRightPhysics, handRightJoint, handRightJointDrive},
-        {legLeftPhysics, legLeftJoint, legLeftJointDrive},
-        {legRightPhysics, legRightJoint, legRightJointDrive},
-        {footLeftPhysics, footLeftJoint, footLeftJointDrive},
-        {footRightPhysics, footRightJoint, footRightJointDrive},
-    }};
-}
-
 void KT_Player::onCreated() {
-    // 1. Every drive record from its own spring and damper.
+    // Every drive record from its own spring and damper, in the order no, the twelve parts,
+    // bodyPose, armsPose, grab, ragdoll.
     noJointDrive = driveRecord(noSpring, noDamper);
-    rootJointDrive = driveRecord(rootSpring, rootDamper);
-    bodyLowerJointDrive = driveRecord(bodyLowerSpring, bodyLowerDamper);
-    bodyUpperJointDrive = driveRecord(bodyUpperSpring, bodyUpperDamper);
-    headJointDrive = driveRecord(headSpring, headDamper);
-    armLeftJointDrive = driveRecord(armLeftSpring, armLeftDamper);
-    armRightJointDrive = driveRecord(armRightSpring, armRightDamper);
-    handLeftJointDrive = driveRecord(handLeftSpring, handLeftDamper);
-    handRightJointDrive = driveRecord(handRightSpring, handRightDamper);
-    legLeftJointDrive = driveRecord(legLeftSpring, legLeftDamper);
-    legRightJointDrive = driveRecord(legRightSpring, legRightDamper);
-    footLeftJointDrive = driveRecord(footLeftSpring, footLeftDamper);
-    footRightJointDrive = driveRecord(footRightSpring, footRightDamper);
+    for (const BodyPartEntry& part : kBodyParts) this->*part.jointDrive = driveRecord(this->*part.spring, this->*part.damper);
     bodyPoseJointDrive = driveRecord(bodyPoseSpring, bodyPoseDamper);
     armsPoseJointDrive = driveRecord(armsPoseSpring, armsPoseDamper);
     grabJointDrive = driveRecord(grabSpring, grabDamper);
     ragdollJointDrive = driveRecord(ragdollSpring, ragdollDamper);
 
-    // 2. Each joint pulls with its own part's record.
-    for (Part& part : parts()) part.joint->slerpDrive = part.jointDrive;
+    // Each joint pulls with its own part's record.
+    for (const BodyPartEntry& part : kBodyParts) (this->*part.joint)->slerpDrive = this->*part.jointDrive;
 
-    // 3. The joint list, in canonical order.
-    for (Part& part : parts()) jointContainer.push_back(part.joint);
+    // The joint list, in canonical order.
+    for (const BodyPartEntry& part : kBodyParts) jointContainer.push_back(this->*part.joint);
     playerJoints = jointContainer;
 }

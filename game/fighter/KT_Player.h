@@ -12,83 +12,29 @@
 #include "engine/physics/JointDrive.h"
 #include "engine/physics/RigidBody.h"
 
-#include <array>
 #include <vector>
 
 class KT_Player : public kn::Component {
 public:
-    // Springs in N·m per radian of error, dampers in N·m·s per radian.
-    kn::Ref<kn::RigidBody> rootPhysics;  // the pelvis: moved, turned and tested for ground
-    kn::Ref<kn::D6Joint> rootJoint;      // joins the pelvis to the world
-    float rootSpring = 60000;
-    float rootDamper = 1000;
-    kn::JointDrive rootJointDrive;
+    // The twelve parts in canonical order; BodyParts.h lists them with their objects and parents.
+    // root is the pelvis: moved, turned and tested for ground; its joint joins it to the world.
+    kn::Ref<kn::RigidBody> rootPhysics, bodyLowerPhysics, bodyUpperPhysics, headPhysics, armLeftPhysics,
+        armRightPhysics, handLeftPhysics, handRightPhysics, legLeftPhysics, legRightPhysics, footLeftPhysics,
+        footRightPhysics;
+    kn::Ref<kn::D6Joint> rootJoint, bodyLowerJoint, bodyUpperJoint, headJoint, armLeftJoint, armRightJoint,
+        handLeftJoint, handRightJoint, legLeftJoint, legRightJoint, footLeftJoint, footRightJoint;
 
-    kn::Ref<kn::RigidBody> bodyLowerPhysics;  // lower torso
-    kn::Ref<kn::D6Joint> bodyLowerJoint;
-    float bodyLowerSpring = 15000;
-    float bodyLowerDamper = 1000;
-    kn::JointDrive bodyLowerJointDrive;
-
-    kn::Ref<kn::RigidBody> bodyUpperPhysics;  // upper torso
-    kn::Ref<kn::D6Joint> bodyUpperJoint;
-    float bodyUpperSpring = 10000;
-    float bodyUpperDamper = 1000;
-    kn::JointDrive bodyUpperJointDrive;
-
-    kn::Ref<kn::RigidBody> headPhysics;
-    kn::Ref<kn::D6Joint> headJoint;
-    float headSpring = 500;
-    float headDamper = 100;
-    kn::JointDrive headJointDrive;
-
-    kn::Ref<kn::RigidBody> armLeftPhysics;  // left upper arm
-    kn::Ref<kn::D6Joint> armLeftJoint;
-    float armLeftSpring = 5000;
-    float armLeftDamper = 500;
-    kn::JointDrive armLeftJointDrive;
-
-    kn::Ref<kn::RigidBody> armRightPhysics;  // right upper arm
-    kn::Ref<kn::D6Joint> armRightJoint;
-    float armRightSpring = 5000;
-    float armRightDamper = 500;
-    kn::JointDrive armRightJointDrive;
-
-    kn::Ref<kn::RigidBody> handLeftPhysics;  // left forearm and fist
-    kn::Ref<kn::D6Joint> handLeftJoint;
-    float handLeftSpring = 5000;
-    float handLeftDamper = 500;
-    kn::JointDrive handLeftJointDrive;
-
-    kn::Ref<kn::RigidBody> handRightPhysics;  // right forearm and fist
-    kn::Ref<kn::D6Joint> handRightJoint;
-    float handRightSpring = 5000;
-    float handRightDamper = 500;
-    kn::JointDrive handRightJointDrive;
-
-    kn::Ref<kn::RigidBody> legLeftPhysics;  // left thigh
-    kn::Ref<kn::D6Joint> legLeftJoint;
-    float legLeftSpring = 30000;
-    float legLeftDamper = 1000;
-    kn::JointDrive legLeftJointDrive;
-
-    kn::Ref<kn::RigidBody> legRightPhysics;  // right thigh
-    kn::Ref<kn::D6Joint> legRightJoint;
-    float legRightSpring = 30000;
-    float legRightDamper = 1000;
-    kn::JointDrive legRightJointDrive;
-
-    kn::Ref<kn::RigidBody> footLeftPhysics;  // left shin and foot
-    kn::Ref<kn::D6Joint> footLeftJoint;
-    float footLeftSpring = 30000;
-    float footLeftDamper = 1000;
-    kn::JointDrive footLeftJointDrive;
-
-    kn::Ref<kn::RigidBody> footRightPhysics;  // right shin and foot
-    kn::Ref<kn::D6Joint> footRightJoint;
-    float footRightSpring = 30000;
-    float footRightDamper = 1000;
-    kn::JointDrive footRightJointDrive;
+    // Each part's own drive: springs in N·m per radian of error, dampers in N·m·s per radian.
+    float rootSpring = 60000, bodyLowerSpring = 15000, bodyUpperSpring = 10000, headSpring = 500;
+    float armLeftSpring = 5000, armRightSpring = 5000, handLeftSpring = 5000, handRightSpring = 5000;
+    float legLeftSpring = 30000, legRightSpring = 30000, footLeftSpring = 30000, footRightSpring = 30000;
+    float rootDamper = 1000, bodyLowerDamper = 1000, bodyUpperDamper = 1000, headDamper = 100;
+    float armLeftDamper = 500, armRightDamper = 500, handLeftDamper = 500, handRightDamper = 500;
+    float legLeftDamper = 1000, legRightDamper = 1000, footLeftDamper = 1000, footRightDamper = 1000;
+    // Built when created from the pairs above.
+    kn::JointDrive rootJointDrive, bodyLowerJointDrive, bodyUpperJointDrive, headJointDrive, armLeftJointDrive,
+        armRightJointDrive, handLeftJointDrive, handRightJointDrive, legLeftJointDrive, legRightJointDrive,
+        footLeftJointDrive, footRightJointDrive;
 
     // --- shared presets ---
     float armsPoseSpring = 30000;  // arms and hands while running, striking or aiming
@@ -109,17 +55,6 @@ public:
 
     // The twelve joints in canonical order; index 0 is the root joint.
     std::vector<kn::Ref<kn::D6Joint>> playerJoints;
-
-    static constexpr int kPartCount = 12;
-    // One body part's fields, for code that walks all twelve in canonical order: root,
-    // bodyLower, bodyUpper, head, armLeft, armRight, handLeft, handRight, legLeft, legRight,
-    // footLeft, footRight.
-    struct Part {
-        kn::Ref<kn::RigidBody>& physics;
-        kn::Ref<kn::D6Joint>& joint;
-        kn::JointDrive& jointDrive;
-    };
-    std::array<Part, kPartCount> parts();
 
     void onCreated() override;
 

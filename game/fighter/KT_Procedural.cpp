@@ -3,21 +3,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "game/control/KT_Controller.h"
-#include "game/control/KT_Inputs.h"
+#include "game/control/InputSnapshot.h"
+#include "game/fighter/BodyParts.h"
 #include "game/fighter/JointTargets.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_State.h"
 #include "game/weapons/KT_Weapons.h"
 
-namespace {
-
-// What the balance reads of the input source, the controller and the weapons. A component the
-// fighter does not have reads as all false and zero: a fighter nobody steers.
+// What the balance and the gait read of the input source, the controller and the weapons. A
+// component the fighter does not have reads as all false and zero: a fighter nobody steers.
 struct ControlFlags {
-    kn::Vec2 movementInput{0};  // key_Inputs
-    bool runInput = false;
-    bool simpleAI = false;
+    InputSnapshot input;
     kn::Vec3 moveDir{0};
     bool jumping = false;
     bool kneeling = false;
@@ -32,13 +29,11 @@ struct ControlFlags {
     bool shootingRight = false;
 };
 
+namespace {
+
 ControlFlags readControlFlags(const KT_Dependencies& hub) {
     ControlFlags flags;
-    if (const KT_Inputs* inputs = hub.inputs.get()) {
-        flags.movementInput = inputs->key_Inputs;
-        flags.runInput = inputs->keyRun_Input;
-        flags.simpleAI = inputs->simpleAI;
-    }
+    flags.input = inputSnapshot(hub);
     if (const KT_Controller* controller = hub.controller.get()) {
         flags.moveDir = controller->moveDir;
         flags.jumping = controller->jumping;
@@ -61,6 +56,12 @@ ControlFlags readControlFlags(const KT_Dependencies& hub) {
 // A part is attached while its joint hangs from a body.
 bool attached(const kn::Ref<kn::D6Joint>& joint) { return joint && joint->connectedBody; }
 
+// The hands and feet, which hang from an upper arm or a thigh.
+bool hangsFromLimb(const BodyPartEntry& part) {
+    using enum BodyPart;
+    return part.parent == armLeft || part.parent == armRight || part.parent == legLeft || part.parent == legRight;
+}
+
 float horizontalDistance(kn::Vec3 a, kn::Vec3 b) { return glm::length(kn::Vec2(a.x - b.x, a.z - b.z)); }
 
 }  // namespace
@@ -74,30 +75,23 @@ void KT_Procedural::onUpdate() { CenterOfMass(); }
 void KT_Procedural::onPhysicsStep() {
     const KT_State& state = *dependencies->state;
     if (!state.isAlive || state.isKnockedOut) return;
-    StepPrediction();
-    Balance();
-    Walk();
-    Run();
-    Jumping();
-    InAir();
-    RestorePlayerPose();
+    // Nothing below changes what the controls say, so they are read once for the whole step.
+    const ControlFlags flags = readControlFlags(*dependencies);
+    StepPrediction(flags);
+    Balance(flags);
+    Walk(flags);
+    Run(flags);
+    Jumping(flags);
+    InAir(flags);
+    RestorePlayerPose(flags);
 }
 
 void KT_Procedural::Records() {
     const KT_Player& player = *dependencies->player;
     stepDurationRecord = stepDuration;
     stepHeightRecord = stepHeight;
-    headTarget = player.headJoint->targetRotation;
-    bodyLowerTarget = player.bodyLowerJoint->targetRotation;
-    bodyUpperTarget = player.bodyUpperJoint->targetRotation;
-    armLeftTarget = player.armLeftJoint->targetRotation;
-    handLeftTarget = player.handLeftJoint->targetRotation;
-    armRightTarget = player.armRightJoint->targetRotation;
-    handRightTarget = player.handRightJoint->targetRotation;
-    legLeftTarget = player.legLeftJoint->targetRotation;
-    footLeftTarget = player.footLeftJoint->targetRotation;
-    legRightTarget = player.legRightJoint->targetRotation;
-    footRightTarget = player.footRightJoint->targetRotation;
+    for (const BodyPartEntry& part : kBodyParts)
+        if (part.restTarget) this->*part.restTarget = (player.*part.joint)->targetRotation;
     bendTargetRotation = player.bodyUpperJoint->targetRotation;
 }
 
@@ -112,26 +106,19 @@ void KT_Procedural::CenterOfMass() {
     if (!enableStepPrediction) return;
     KT_Player& player = *dependencies->player;
 
-    // 1. The root always counts.
+    // The root always counts.
     float mass = player.rootPhysics->mass;
     kn::Vec3 weighted = player.rootPhysics->position() * mass;
-    auto add = [&](const kn::Ref<kn::RigidBody>& body) {
-        mass += body->mass;
-        weighted += body->position() * body->mass;
-    };
 
-    // 2. Every part still on the body; a hand or foot only with its upper limb.
-    if (attached(player.bodyLowerJoint)) add(player.bodyLowerPhysics);
-    if (attached(player.bodyUpperJoint)) add(player.bodyUpperPhysics);
-    if (attached(player.headJoint)) add(player.headPhysics);
-    if (attached(player.armLeftJoint)) add(player.armLeftPhysics);
-    if (attached(player.armRightJoint)) add(player.armRightPhysics);
-    if (attached(player.handLeftJoint) && attached(player.armLeftJoint)) add(player.handLeftPhysics);
-    if (attached(player.handRightJoint) && attached(player.armRightJoint)) add(player.handRightPhysics);
-    if (attached(player.legLeftJoint)) add(player.legLeftPhysics);
-    if (attached(player.legRightJoint)) add(player.legRightPhysics);
-    if (attached(player.footLeftJoint) && attached(player.legLeftJoint)) add(player.footLeftPhysics);
-    if (attached(player.footRightJoint) && attached(player.legRightJoint)) add(player.footRightPhysics);
+    // Every other part still on the body; a hand or a foot only with the limb it hangs from.
+    for (const BodyPartEntry& part : kBodyParts) {
+        if (!part.parent) continue;
+        if (!attached(player.*part.joint)) continue;
+        if (hangsFromLimb(part) && !attached(player.*entryOf(*part.parent).joint)) continue;
+        const kn::RigidBody& body = *(player.*part.physics);
+        mass += body.mass;
+        weighted += body.position() * body.mass;
+    }
 
     // 3. Without both legs whole, tracking stops for good and the marker stays where it was.
     if (!attached(player.legLeftJoint) || !attached(player.footLeftJoint) || !attached(player.legRightJoint) ||
@@ -147,9 +134,7 @@ void KT_Procedural::CenterOfMass() {
 
 // ---------------------------------------------------------------- step prediction
 
-void KT_Procedural::StepPrediction() {
-    const ControlFlags flags = readControlFlags(*dependencies);
-
+void KT_Procedural::StepPrediction(const ControlFlags& flags) {
     // 1. Neither walking nor off balance: no step in progress.
     if (!walk && !offBalance) {
         StepLeft = StepRight = false;
@@ -157,18 +142,17 @@ void KT_Procedural::StepPrediction() {
     }
 
     // 2. Step while moving, or to catch a lean while standing still.
-    bool noInput = kn::isZero(flags.movementInput);
+    bool noInput = kn::isZero(flags.input.key_Inputs);
     walk = !noInput || (enableStepPrediction && offBalance && noInput && leanDistance() >= offBalanceLeanDistance);
 
     // 3.
-    if (flags.simpleAI && !kn::isZero(flags.moveDir)) walk = true;
+    if (flags.input.simpleAI && !kn::isZero(flags.moveDir)) walk = true;
 }
 
 // ---------------------------------------------------------------- balance
 
-void KT_Procedural::Balance() {
+void KT_Procedural::Balance(const ControlFlags& flags) {
     KT_Player& player = *dependencies->player;
-    const ControlFlags flags = readControlFlags(*dependencies);
 
     // 1. The check point between root and head.
     kn::Vec3 root = player.rootPhysics->position();
@@ -185,13 +169,13 @@ void KT_Procedural::Balance() {
     const float zC = centerCheckPoint->transform().localPosition.z;
 
     // 3. Quicker, higher catching steps while off balance.
-    if (offBalance && !flags.runInput && zM != zC) {
+    if (offBalance && !flags.input.keyRun_Input && zM != zC) {
         stepDuration = stepDurationRecord * 0.7f;
         stepHeight = stepHeightRecord * 1.2f;
     }
 
     // 4.
-    if (flags.runInput || flags.reaching || flags.kneeling || flags.punching) return;
+    if (flags.input.keyRun_Input || flags.reaching || flags.kneeling || flags.punching) return;
 
     // 5.
     const float d = leanDistance();
@@ -302,9 +286,8 @@ void stepLeg(LegCycle leg, bool walk, bool runInput, float stepDuration, float s
 
 }  // namespace
 
-void KT_Procedural::Walk() {
+void KT_Procedural::Walk(const ControlFlags& flags) {
     KT_Player& player = *dependencies->player;
-    const ControlFlags flags = readControlFlags(*dependencies);
 
     // 1.
     if (!dependencies->state->Grounded()) return;
@@ -322,20 +305,19 @@ void KT_Procedural::Walk() {
     const float h = engine().time().physicsStep();
     stepLeg({StepRight, stepRightTimer, StepLeft, *player.legRightJoint, *player.footRightJoint, *player.legLeftJoint,
              legRightTarget, footRightTarget, -1},
-            walk, flags.runInput, stepDuration, stepHeight, h);
+            walk, flags.input.keyRun_Input, stepDuration, stepHeight, h);
     stepLeg({StepLeft, stepLeftTimer, StepRight, *player.legLeftJoint, *player.footLeftJoint, *player.legRightJoint,
              legLeftTarget, footLeftTarget, +1},
-            walk, flags.runInput, stepDuration, stepHeight, h);
+            walk, flags.input.keyRun_Input, stepDuration, stepHeight, h);
 }
 
 // ---------------------------------------------------------------- gait: running
 
-void KT_Procedural::Run() {
+void KT_Procedural::Run(const ControlFlags& flags) {
     if (!walk) return;
     KT_Player& player = *dependencies->player;
-    const ControlFlags flags = readControlFlags(*dependencies);
 
-    if (flags.runInput) {
+    if (flags.input.keyRun_Input) {
         // 1. Leaning into the run, the arms stiff and swung back.
         stoppedRunning = false;
         pullJoint(*player.bodyLowerJoint, kn::E(-30, 0, 0), 15);
@@ -364,8 +346,7 @@ void KT_Procedural::Run() {
 
 // ---------------------------------------------------------------- gait: jumping and flight
 
-void KT_Procedural::Jumping() {
-    const ControlFlags flags = readControlFlags(*dependencies);
+void KT_Procedural::Jumping(const ControlFlags& flags) {
     if (!flags.jumping) return;
     KT_Player& player = *dependencies->player;
 
@@ -392,8 +373,7 @@ void KT_Procedural::Jumping() {
     }
 }
 
-void KT_Procedural::InAir() {
-    const ControlFlags flags = readControlFlags(*dependencies);
+void KT_Procedural::InAir(const ControlFlags& flags) {
     if (dependencies->state->Grounded() || flags.jumping) return;
     KT_Player& player = *dependencies->player;
 
@@ -435,10 +415,9 @@ void KT_Procedural::InAir() {
 
 // ---------------------------------------------------------------- gait: back to rest
 
-void KT_Procedural::RestorePlayerPose() {
+void KT_Procedural::RestorePlayerPose(const ControlFlags& flags) {
     KT_Player& player = *dependencies->player;
     KT_State& state = *dependencies->state;
-    const ControlFlags flags = readControlFlags(*dependencies);
     const float rate = restorePoseSpeed;
     // Every group needs the fighter on its feet, with a ground check of its own.
     auto free = [&](bool conditions) { return conditions && state.active && state.Grounded(); };

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 
 class KT_Dependencies;
+struct ControlFlags;
 namespace kn {
 class Object;
 }
@@ -38,17 +39,11 @@ public:
 
     // Rest targets: each joint's target rotation as the template left it, taken before the
     // first frame.
-    kn::Quat headTarget = kn::kIdentity;
-    kn::Quat bodyLowerTarget = kn::kIdentity;
-    kn::Quat bodyUpperTarget = kn::kIdentity;
-    kn::Quat armLeftTarget = kn::kIdentity;
-    kn::Quat handLeftTarget = kn::kIdentity;
-    kn::Quat armRightTarget = kn::kIdentity;
-    kn::Quat handRightTarget = kn::kIdentity;
-    kn::Quat legLeftTarget = kn::kIdentity;
-    kn::Quat footLeftTarget = kn::kIdentity;
-    kn::Quat legRightTarget = kn::kIdentity;
-    kn::Quat footRightTarget = kn::kIdentity;
+    kn::Quat headTarget = kn::kIdentity, bodyLowerTarget = kn::kIdentity, bodyUpperTarget = kn::kIdentity;
+    kn::Quat armLeftTarget = kn::kIdentity, handLeftTarget = kn::kIdentity;
+    kn::Quat armRightTarget = kn::kIdentity, handRightTarget = kn::kIdentity;
+    kn::Quat legLeftTarget = kn::kIdentity, footLeftTarget = kn::kIdentity;
+    kn::Quat legRightTarget = kn::kIdentity, footRightTarget = kn::kIdentity;
     // Working targets of reaching.
     kn::Quat bendTargetRotation = kn::kIdentity;  // torso bend; starts as the upper-torso rest target
     kn::Quat targetRotationLeft = kn::kIdentity;
@@ -70,13 +65,14 @@ public:
 private:
     void Records();
     void CenterOfMass();
-    void StepPrediction();
-    void Balance();
-    void Walk();
-    void Run();
-    void Jumping();
-    void InAir();
-    void RestorePlayerPose();
+    // Each physics step's work reads the controls as they stood at its start.
+    void StepPrediction(const ControlFlags& flags);
+    void Balance(const ControlFlags& flags);
+    void Walk(const ControlFlags& flags);
+    void Run(const ControlFlags& flags);
+    void Jumping(const ControlFlags& flags);
+    void InAir(const ControlFlags& flags);
+    void RestorePlayerPose(const ControlFlags& flags);
 
     kn::Vec3 centerOfMassPoint{0};
     bool offBalance = false;  // leaned beyond pushUpLeanDistance and not yet back within offBalanceLeanDistance

@@ -2,8 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/control/KT_Inputs.h"
+#include "game/control/InputSnapshot.h"
 #include "game/control/MobileRig.h"
+#include "game/fighter/BodyParts.h"
 #include "game/fighter/JointTargets.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
@@ -17,25 +18,47 @@
 
 namespace {
 
-constexpr float kGettingUpDamper = 500;
+constexpr float kGettingUpDamper = 500;  // N·m·s per radian: the root's damper while getting up
 constexpr float kDamageCooldown = 0.3f;  // s of game time
+// The ramp rates are in thousands of N·m per radian of root spring per second: at a rate of 100
+// the root spring grows by 2000 a 0.02 s step.
+constexpr float kRampSpringPerRate = 1000;
 
-// The names of the striking objects that count as a punch and as a kick.
-constexpr std::array<std::string_view, 4> kPunchHitters = {"Arm_Left", "Arm_Right", "Equip_Right", "Equip_Left"};
-constexpr std::array<std::string_view, 6> kKickHitters = {"Foot_Left", "Foot_Right", "Shoe_Left",
-                                                          "Shoe_Right", "Shoe_Toe_Left", "Shoe_Toe_Right"};
+// A blow struck with an upper arm or a fist counts as a punch, with a foot, a shoe or a toe as a
+// kick; the names are the objects' of the body-part table.
+bool isPunch(std::string_view hitter) {
+    if (hitter == objectNameOf(BodyPart::armLeft) || hitter == objectNameOf(BodyPart::armRight)) return true;
+    return std::ranges::any_of(kStrikingPieces, [&](const StrikingPieces& side) { return hitter == side.fist; });
+}
+bool isKick(std::string_view hitter) {
+    if (hitter == objectNameOf(BodyPart::footLeft) || hitter == objectNameOf(BodyPart::footRight)) return true;
+    return std::ranges::any_of(kStrikingPieces,
+                               [&](const StrikingPieces& side) { return hitter == side.shoe || hitter == side.toe; });
+}
 
 struct PartBonus {
-    std::string_view part;
+    BodyPart part;
     float bonus;
 };
 // Hit points a blow takes on top of the striker's damage, by the struck part; other parts
 // (hands, feet, the root) take nothing.
 constexpr std::array<PartBonus, 7> kPartBonus = {{
-    {"Head", 5}, {"Body_Lower", 4}, {"Body_Upper", 3}, {"Leg_Left", 2}, {"Leg_Right", 2}, {"Arm_Left", 1}, {"Arm_Right", 1},
+    {BodyPart::head, 5}, {BodyPart::bodyLower, 4}, {BodyPart::bodyUpper, 3}, {BodyPart::legLeft, 2},
+    {BodyPart::legRight, 2}, {BodyPart::armLeft, 1}, {BodyPart::armRight, 1},
 }};
 
-bool contains(auto& names, std::string_view name) { return std::find(names.begin(), names.end(), name) != names.end(); }
+// How a fighter getting up from a knock-out spreads its legs: each leg and foot joint's rest
+// target composed with a fixed turn.
+struct Splay {
+    BodyPart part;
+    kn::Quat spread;
+};
+const std::array<Splay, 4> kGettingUpSplay = {{
+    {BodyPart::legLeft, kn::E(0, 10, 30)},
+    {BodyPart::footLeft, kn::E(-100, 10, 0)},
+    {BodyPart::legRight, kn::E(0, -10, -30)},
+    {BodyPart::footRight, kn::E(-100, -10, 0)},
+}};
 
 }  // namespace
 
@@ -68,8 +91,11 @@ void KT_State::SpringSetup() {
 // ---------------------------------------------------------------- ground and balance
 
 bool KT_State::Grounded() {
-    kn::Vec3 origin = dependencies->player->rootPhysics->position();
-    hitGround = kn::PhysicsWorld::of(engine()).sphereCast(origin, groundCheckRadius, -kn::kUp, groundCheckHeight, groundLayer);
+    hitGround = groundContact.get(engine(), [&] {
+        kn::Vec3 origin = dependencies->player->rootPhysics->position();
+        return kn::PhysicsWorld::of(engine()).sphereCast(origin, groundCheckRadius, -kn::kUp, groundCheckHeight,
+                                                         groundLayer);
+    });
     return hitGround.has_value();
 }
 
@@ -120,7 +146,7 @@ void KT_State::ActiveMode() {
         bool input = hasMovementInput();
         float rate = isKnockedOut ? (input ? balanceRecoverySpeed : recoverySpeed)
                                   : (input ? balanceRecoverySpeed : balanceRecoverySpeed / 3);
-        springRamp += rate * 1000 * kn::clamp01(engine().time().physicsStep());
+        springRamp += rate * kRampSpringPerRate * kn::clamp01(engine().time().physicsStep());
         player.rootJointDrive.positionSpring = float(springRamp);
         player.rootJointDrive.positionDamper = kGettingUpDamper;
         player.rootJoint->slerpDrive = player.rootJointDrive;
@@ -128,21 +154,11 @@ void KT_State::ActiveMode() {
         // Getting up from a knock-out the legs pull with the root and spread.
         if (isKnockedOut && dependencies->procedural) {
             const KT_Procedural& procedural = *dependencies->procedural;
-            struct Splay {
-                kn::D6Joint* joint;
-                kn::Quat restTarget;
-                kn::Quat spread;
-            };
-            const Splay legs[] = {
-                {player.legLeftJoint.get(), procedural.legLeftTarget, kn::E(0, 10, 30)},
-                {player.footLeftJoint.get(), procedural.footLeftTarget, kn::E(-100, 10, 0)},
-                {player.legRightJoint.get(), procedural.legRightTarget, kn::E(0, -10, -30)},
-                {player.footRightJoint.get(), procedural.footRightTarget, kn::E(-100, -10, 0)},
-            };
-            for (const Splay& leg : legs) {
-                if (!leg.joint || severed(*leg.joint)) continue;
-                leg.joint->slerpDrive = player.rootJointDrive;
-                leg.joint->targetRotation = normalise(leg.restTarget) * leg.spread;
+            for (const Splay& leg : kGettingUpSplay) {
+                kn::D6Joint* joint = (player.*entryOf(leg.part).joint).get();
+                if (!joint || severed(*joint)) continue;
+                joint->slerpDrive = player.rootJointDrive;
+                joint->targetRotation = normalise(procedural.*entryOf(leg.part).restTarget) * leg.spread;
             }
         }
     }
@@ -151,8 +167,8 @@ void KT_State::ActiveMode() {
     if (springRamp >= rootSpringRecord && !balanced) {
         player.rootJointDrive.positionSpring = rootSpringRecord;
         player.rootJointDrive.positionDamper = player.rootDamper;
-        for (KT_Player::Part& part : player.parts())
-            if (part.joint) part.joint->slerpDrive = part.jointDrive;
+        for (const BodyPartEntry& part : kBodyParts)
+            if (kn::D6Joint* joint = (player.*part.joint).get()) joint->slerpDrive = player.*part.jointDrive;
         balanced = true;
         isKnockedOut = false;
         if (knockedOutStars) engine().destroy(*knockedOutStars);
@@ -173,8 +189,8 @@ void KT_State::Damaged(std::string_view hitterName, const CharacterStats* charac
 
     // 3. The striker's damage, by what struck.
     float base = 0;
-    if (characterStats && contains(kPunchHitters, hitterName)) base = characterStats->punchDamage;
-    if (characterStats && contains(kKickHitters, hitterName)) base = characterStats->kickDamage;
+    if (characterStats && isPunch(hitterName)) base = characterStats->punchDamage;
+    if (characterStats && isKick(hitterName)) base = characterStats->kickDamage;
 
     DoDamage(base);  // 4.
 
@@ -191,7 +207,7 @@ void KT_State::DoDamage(float add) {
     // 3. Only the seven damage-bearing parts take hit points.
     const kn::Object* part = impactedPart ? &impactedPart->object() : nullptr;
     auto bonus = std::find_if(kPartBonus.begin(), kPartBonus.end(),
-                              [&](const PartBonus& b) { return part && part->name == b.part; });
+                              [&](const PartBonus& b) { return part && part->name == objectNameOf(b.part); });
     if (bonus == kPartBonus.end()) return;
 
     // 4. Hit points may go below zero; the hit points' own check acts on that.
@@ -254,10 +270,7 @@ bool KT_State::severed(const kn::D6Joint& joint) const {
     return dismember && dismember->dismemberContainer && joint.object().parent() == dismember->dismemberContainer.get();
 }
 
-bool KT_State::hasMovementInput() const {
-    const KT_Inputs* inputs = dependencies->inputs.get();
-    return inputs && !kn::isZero(inputs->key_Inputs);
-}
+bool KT_State::hasMovementInput() const { return !kn::isZero(inputSnapshot(*dependencies).key_Inputs); }
 
 kn::Object* KT_State::spawnEffect(const kn::Template& effect, kn::Vec3 position, kn::Object* parent) {
     if (!effect) return nullptr;

@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/StepFact.h"
 #include "engine/physics/D6Joint.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RaycastHit.h"
@@ -68,7 +69,9 @@ public:
     double springRamp = 0;
     kn::Ref<kn::Object> knockedOutStars;  // the stars effect following the head, if any
 
-    // A sphere cast from the root part straight down against groundLayer, anew at every call.
+    // A sphere cast from the root part straight down against groundLayer. Within one physics
+    // step's handlers the world stands still, so the step's first call casts and the others
+    // (the balance, the gait and the controller ask a dozen times a step) read its hit.
     bool Grounded();
     // A blow, after impactedPart, impactDir and impactForce were set: push, hit points, effect.
     // hitterName is the striking object's name; characterStats the striker's, or none.
@@ -101,4 +104,5 @@ private:
     float ragdollTimer = 0;         // s spent lying knocked out on the ground
     bool canBeDamagedAgain = false; // despite its name: true while the damage cooldown runs
     std::optional<kn::RaycastHit> hitGround;  // the last ground cast's hit
+    kn::StepFact<std::optional<kn::RaycastHit>> groundContact;  // that hit, for the rest of the step
 };

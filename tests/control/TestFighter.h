@@ -12,11 +12,13 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/control/KT_Controller.h"
 #include "game/control/KT_Inputs.h"
+#include "game/fighter/BodyParts.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_State.h"
 
+#include <iterator>
 #include <string>
 
 namespace kt::test {
@@ -33,31 +35,17 @@ struct TestFighter {
     KT_Controller* controller = nullptr;
     KT_Health* health = nullptr;
 
-    kn::Object& part(const char* name) const { return *root->findChild(std::string("Player_Container/") + name); }
-    kn::Object& head() const { return part("Head"); }
+    kn::Object& part(const char* name) const { return *root->findChild(std::string(kPartsContainer) + "/" + name); }
+    kn::Object& head() const { return *root->findChild(partPath(BodyPart::head)); }
 };
 
-struct PartSpec {
-    const char* name;
-    kn::Vec3 offset;  // m from the root part
-    kn::Ref<kn::RigidBody> KT_Player::*body;
-    kn::Ref<kn::D6Joint> KT_Player::*joint;
+// Where each part of the body-part table sits, m from the root part, in canonical order.
+inline const kn::Vec3 kPartOffsets[] = {
+    {0, 0, 0},      {0, 0.2f, 0},       {0, 0.45f, 0},   {0, 0.75f, 0},       // root, torso, head
+    {-0.3f, 0.45f, 0}, {0.3f, 0.45f, 0}, {-0.55f, 0.45f, 0}, {0.55f, 0.45f, 0},  // arms, hands
+    {-0.12f, -0.3f, 0}, {0.12f, -0.3f, 0}, {-0.12f, -0.7f, 0}, {0.12f, -0.7f, 0},  // thighs, shins
 };
-
-inline const PartSpec kParts[] = {
-    {"Root", {0, 0, 0}, &KT_Player::rootPhysics, &KT_Player::rootJoint},
-    {"Body_Lower", {0, 0.2f, 0}, &KT_Player::bodyLowerPhysics, &KT_Player::bodyLowerJoint},
-    {"Body_Upper", {0, 0.45f, 0}, &KT_Player::bodyUpperPhysics, &KT_Player::bodyUpperJoint},
-    {"Head", {0, 0.75f, 0}, &KT_Player::headPhysics, &KT_Player::headJoint},
-    {"Arm_Left", {-0.3f, 0.45f, 0}, &KT_Player::armLeftPhysics, &KT_Player::armLeftJoint},
-    {"Arm_Right", {0.3f, 0.45f, 0}, &KT_Player::armRightPhysics, &KT_Player::armRightJoint},
-    {"Hand_Left", {-0.55f, 0.45f, 0}, &KT_Player::handLeftPhysics, &KT_Player::handLeftJoint},
-    {"Hand_Right", {0.55f, 0.45f, 0}, &KT_Player::handRightPhysics, &KT_Player::handRightJoint},
-    {"Leg_Left", {-0.12f, -0.3f, 0}, &KT_Player::legLeftPhysics, &KT_Player::legLeftJoint},
-    {"Leg_Right", {0.12f, -0.3f, 0}, &KT_Player::legRightPhysics, &KT_Player::legRightJoint},
-    {"Foot_Left", {-0.12f, -0.7f, 0}, &KT_Player::footLeftPhysics, &KT_Player::footLeftJoint},
-    {"Foot_Right", {0.12f, -0.7f, 0}, &KT_Player::footRightPhysics, &KT_Player::footRightJoint},
-};
+static_assert(std::size(kPartOffsets) == kBodyParts.size());
 
 // A fighter whose root part stands at rootPosition (1 m over a floor at 0 is on the ground).
 inline TestFighter spawnTestFighter(kn::Engine& engine, const char* name, kn::Vec3 rootPosition,
@@ -84,16 +72,16 @@ inline TestFighter spawnTestFighter(kn::Engine& engine, const char* name, kn::Ve
     f.state->groundLayer = kn::LayerMask::layer(0);
     f.state->health = f.health;
 
-    kn::Object& container = f.root->createChild("Player_Container");
-    for (const PartSpec& layout : kParts) {
-        kn::Object& part = container.createChild(layout.name);
+    kn::Object& container = f.root->createChild(std::string(kPartsContainer));
+    for (const BodyPartEntry& entry : kBodyParts) {
+        kn::Object& part = container.createChild(std::string(entry.objectName));
         part.layer = kFighterLayer;
-        part.transform().setPose(rootPosition + rotation * layout.offset, rotation);
+        part.transform().setPose(rootPosition + rotation * kPartOffsets[std::size_t(entry.part)], rotation);
         part.addComponent<kn::SphereCollider>().radius = 0.08f;
         auto& body = part.addComponent<kn::RigidBody>();
         body.isKinematic = true;
-        f.player->*layout.body = body;
-        f.player->*layout.joint = part.addComponent<kn::D6Joint>();
+        f.player->*entry.physics = body;
+        f.player->*entry.joint = part.addComponent<kn::D6Joint>();
     }
     f.health->head = &f.head();
     return f;

@@ -209,9 +209,10 @@ TEST_F(Balance, TheMassMarkerFollowsTheCentreOfMassUntilALegIsLost) {
     step(10);
     float mass = 0;
     kn::Vec3 weighted(0);
-    for (KT_Player::Part& part : f.rig.parts()) {
-        mass += part.physics->mass;
-        weighted += part.physics->position() * part.physics->mass;
+    for (const BodyPartEntry& part : kBodyParts) {
+        const kn::RigidBody& body = *(f.rig.*part.physics);
+        mass += body.mass;
+        weighted += body.position() * body.mass;
     }
     EXPECT_NEAR(mass, 70, 0.01f);
     EXPECT_LT(glm::distance(f.procedural.centerMassPoint->transform().position(), weighted / mass), 1e-3f);

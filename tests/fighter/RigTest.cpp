@@ -24,18 +24,18 @@ TEST_F(Rig, EveryJointPullsWithItsOwnPartsDriveInCanonicalOrder) {
     Fighter f = spawn();
     ASSERT_EQ(f.rig.playerJoints.size(), 12u);
     EXPECT_EQ(f.rig.playerJoints[0].get(), f.rig.rootJoint.get());
-    auto parts = f.rig.parts();
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(kParts[i].object);
         kn::D6Joint* joint = f.rig.playerJoints[i].get();
         ASSERT_NE(joint, nullptr);
-        EXPECT_EQ(joint, parts[i].joint.get());
+        const BodyPartEntry& part = kBodyParts[i];
+        EXPECT_EQ(joint, (f.rig.*part.joint).get());
         EXPECT_EQ(joint->object().path(), std::string("Fighter/Player_Container/") + kParts[i].object);
-        EXPECT_EQ(joint->body(), parts[i].physics.get());
+        EXPECT_EQ(joint->body(), (f.rig.*part.physics).get());
         EXPECT_EQ(joint->slerpDrive.positionSpring, kParts[i].spring);
         EXPECT_EQ(joint->slerpDrive.positionDamper, kParts[i].damper);
         EXPECT_TRUE(std::isinf(joint->slerpDrive.maximumForce));
-        EXPECT_EQ(joint->slerpDrive, parts[i].jointDrive);
+        EXPECT_EQ(joint->slerpDrive, f.rig.*part.jointDrive);
     }
     // The root joint hangs from the world; every other from the part above it.
     EXPECT_FALSE(f.rig.rootJoint->connectedBody);

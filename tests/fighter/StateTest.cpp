@@ -199,7 +199,7 @@ TEST_F(State, TheRootSpringRampsBackInTheDocumentedNumberOfSteps) {
         // Done in the step the ramp reached the record: every joint its own drive again.
         EXPECT_EQ(f.rig.rootJointDrive.positionSpring, 60000);
         EXPECT_FALSE(f.state.isKnockedOut);
-        for (KT_Player::Part& part : f.rig.parts()) EXPECT_EQ(part.joint->slerpDrive, part.jointDrive);
+        for (const BodyPartEntry& part : kBodyParts) EXPECT_EQ((f.rig.*part.joint)->slerpDrive, f.rig.*part.jointDrive);
         EXPECT_EQ(f.rig.rootJointDrive.positionDamper, 1000);
         engine.destroy(f.root);
         step();
