@@ -1,7 +1,7 @@
 #pragma once
 // What a run did, written as JSON at its end: the scene, how long it ran, the cost of frames
 // and physics steps, and each fighter's state with a trace of its root ten times a second.
-#include "app/FighterSource.h"
+#include "content/FighterSource.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 

@@ -2,7 +2,7 @@
 // One run of the game, window or headless: sets up the engine and its modules, loads the
 // scene, plays the script, runs frames until the time is up or the window closes, and leaves
 // the pictures and the report asked for.
-#include "app/FighterSource.h"
+#include "content/FighterSource.h"
 #include "app/Options.h"
 
 #include <functional>

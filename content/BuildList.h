@@ -1,6 +1,6 @@
 #pragma once
 // The game's scenes in build order, and what the runner reports of its fighters.
-#include "app/FighterSource.h"
+#include "content/FighterSource.h"
 
 namespace kn {
 class Engine;

@@ -1,6 +1,6 @@
 #pragma once
 // The fighters of the running scene, for the runner's report.
-#include "app/FighterSource.h"
+#include "content/FighterSource.h"
 
 #include <vector>
 

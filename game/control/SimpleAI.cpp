@@ -3,12 +3,12 @@
 // it within the head-tracking range, and looks for weapons while a hand is empty.
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
-#include "game/control/AIWeaponHands.h"
 #include "game/control/KT_Controller.h"
 #include "game/control/KT_Inputs.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_State.h"
+#include "game/weapons/KT_Weapons.h"
 
 namespace {
 
@@ -80,12 +80,11 @@ void KT_Inputs::PerformAction() {
 }
 
 void KT_Inputs::WeaponSearch() {
-    const AIWeaponHands* hands = AIWeaponHands::installed();
-    bool* searching = hands ? hands->simpleAIWeaponCheck(*dependencies) : nullptr;
-    if (!searching) return;  // no weapon handling
+    KT_Weapons* weapons = dependencies->weapons.get();
+    if (!weapons) return;  // no weapon handling
     // Nothing more while a search runs or both hands are armed; a single empty hand still searches.
-    if (*searching || (hands->holdsWeaponLeft(*dependencies) && hands->holdsWeaponRight(*dependencies))) return;
-    *searching = true;
+    if (weapons->simpleAIWeaponCheck || (weapons->weaponAssignedLeft && weapons->weaponAssignedRight)) return;
+    weapons->simpleAIWeaponCheck = true;
     invoke(&KT_Inputs::AttemptWeaponPick, engine().random().range(0.1f, 0.3f));
 }
 
@@ -114,18 +113,17 @@ void KT_Inputs::KickRight() {
 void KT_Inputs::actionCoolDown() { actionPerform = false; }
 
 void KT_Inputs::AttemptWeaponPick() {
-    const AIWeaponHands* hands = AIWeaponHands::installed();
-    bool* searching = hands && dependencies ? hands->simpleAIWeaponCheck(*dependencies) : nullptr;
-    if (!searching) return;
+    KT_Weapons* weapons = dependencies ? dependencies->weapons.get() : nullptr;
+    if (!weapons) return;
     float pulse = engine().time().smoothDeltaTime();
-    if (!hands->holdsWeaponLeft(*dependencies)) {
+    if (!weapons->weaponAssignedLeft) {
         keyEquipLeft_Input = true;
         invoke(&KT_Inputs::EquipedLeft, pulse);
-    } else if (!hands->holdsWeaponRight(*dependencies)) {
+    } else if (!weapons->weaponAssignedRight) {
         keyEquipRight_Input = true;
         invoke(&KT_Inputs::EquipedRight, pulse);
     }
-    *searching = false;
+    weapons->simpleAIWeaponCheck = false;
 }
 
 void KT_Inputs::EquipedLeft() { keyEquipLeft_Input = false; }

@@ -1,7 +1,7 @@
 // The simple AI through the real frame loop: its strike timing runs on delayed calls, its
 // distances on the fighters' root bodies in the physics world.
 #include "TestFighter.h"
-#include "game/control/AIWeaponHands.h"
+#include "game/weapons/KT_Weapons.h"
 
 #include <gtest/gtest.h>
 
@@ -174,15 +174,6 @@ TEST(ArenaAI, AStrikeRunsItsCourseAfterTheFighterGoesDown) {
     EXPECT_EQ(strikesSet(*arena.ai.inputs), 0);
 }
 
-// Weapon handling as the weapons library will answer it, for one fighter.
-struct FakeHands : AIWeaponHands {
-    mutable bool check = false;
-    bool handles = true, left = false, right = false;
-    bool* simpleAIWeaponCheck(const KT_Dependencies&) const override { return handles ? &check : nullptr; }
-    bool holdsWeaponLeft(const KT_Dependencies&) const override { return left; }
-    bool holdsWeaponRight(const KT_Dependencies&) const override { return right; }
-};
-
 TEST(ArenaAI, SearchesForAWeaponWithAnEmptyHand) {
     struct Case {
         const char* name;
@@ -198,15 +189,18 @@ TEST(ArenaAI, SearchesForAWeaponWithAnEmptyHand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeHands hands;
-        hands.handles = c.handles;
-        hands.left = c.left;
-        hands.right = c.right;
-        AIWeaponHands::install(&hands);
         Arena arena;
+        KT_Weapons* weapons = nullptr;
+        if (c.handles) {
+            weapons = &arena.ai.root->addComponent<KT_Weapons>();
+            weapons->weaponAssignedLeft = c.left;
+            weapons->weaponAssignedRight = c.right;
+            arena.ai.hub->weapons = weapons;
+        }
         arena.placeTarget(10);
         arena.frame();
-        EXPECT_EQ(hands.check, c.pulsesLeft || c.pulsesRight);  // a search is under way
+        const bool searching = weapons && weapons->simpleAIWeaponCheck;
+        EXPECT_EQ(searching, c.pulsesLeft || c.pulsesRight);  // a search is under way
 
         // One second: a search every 0.1..0.3 s, each pulsing one equip key for about a frame.
         int leftPulses = 0, rightPulses = 0, framesHeld = 0;
@@ -225,7 +219,6 @@ TEST(ArenaAI, SearchesForAWeaponWithAnEmptyHand) {
         EXPECT_EQ(leftPulses == 0, !c.pulsesLeft);
         EXPECT_EQ(rightPulses == 0, !c.pulsesRight);
         EXPECT_LE(framesHeld, 2 * (leftPulses + rightPulses));
-        AIWeaponHands::install(nullptr);
     }
 }
 

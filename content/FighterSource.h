@@ -1,7 +1,7 @@
 #pragma once
-// The seam through which the game tells the runner about its fighters, for the run report:
-// the game registers a function (see content/BuildList.h) that lists, each time it is
-// called, every fighter of the running scene.
+// What the game tells the runner about its fighters, for the run report: the runner sits above
+// the game and takes a function (see BuildList.h) that lists, each time it is called, every
+// fighter of the running scene.
 #include <functional>
 #include <string>
 #include <vector>
