@@ -10,10 +10,3 @@ void KT_Inputs::onUpdate() {
         KeyboardAndMouse();
     }
 }
-
-const InputSnapshot& KT_Inputs::snapshot() {
-    return stepSnapshot.get(engine(), [&] {
-        return InputSnapshot{key_Inputs,     mouse_Inputs,    keyRun_Input, keyJump_Input,
-                             keyLook_Input, keyKneel_Input, simpleAI};
-    });
-}
