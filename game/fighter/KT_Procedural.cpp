@@ -199,13 +199,13 @@ void KT_Procedural::Balance() {
     if (d >= offBalanceLeanDistance && d <= pushUpLeanDistance) {
         // 6. Moderate lean: bend against it.
         if (zM > zC) {
-            pullJoint(*player.bodyLowerJoint, kn::E(-60, 0, 0), 3);
-            pullJoint(*player.bodyUpperJoint, kn::E(-30, 0, 0), 3);
-            pullJoint(*player.headJoint, kn::E(-50, 0, 0), 5);
+            pullJoint(player.bodyLowerJoint, kn::E(-60, 0, 0), 3);
+            pullJoint(player.bodyUpperJoint, kn::E(-30, 0, 0), 3);
+            pullJoint(player.headJoint, kn::E(-50, 0, 0), 5);
         } else if (zM < zC) {
-            pullJoint(*player.bodyLowerJoint, kn::E(60, 0, 0), 3);
-            pullJoint(*player.bodyUpperJoint, kn::E(30, 0, 0), 3);
-            pullJoint(*player.headJoint, kn::E(50, 0, 0), 5);
+            pullJoint(player.bodyLowerJoint, kn::E(60, 0, 0), 3);
+            pullJoint(player.bodyUpperJoint, kn::E(30, 0, 0), 3);
+            pullJoint(player.headJoint, kn::E(50, 0, 0), 5);
         }
     } else if (d < pushUpLeanDistance) {
         // 7. Small lean: balance is back.
@@ -220,7 +220,7 @@ void KT_Procedural::Balance() {
         const bool leftArmFree = !flags.reaching && !flags.shootingLeft;
         const bool rightArmFree = !flags.reaching && !flags.shootingRight;
         struct Pull {
-            kn::D6Joint& joint;
+            const kn::Ref<kn::D6Joint>& joint;
             kn::Quat to;
             float rate;
             bool applies;
@@ -231,23 +231,23 @@ void KT_Procedural::Balance() {
         };
         if (zM > zC - 0.25f && !flags.punching) {  // leaning forward
             pullAll({
-                {*player.bodyLowerJoint, kn::E(-30, 0, 0), 12, true},
-                {*player.bodyUpperJoint, kn::E(-30, 0, 0), 8, true},
-                {*player.headJoint, kn::E(-50, 0, 0), 8, true},
-                {*player.armLeftJoint, kn::inverse(kn::E(90, 15, 5)), 15, leftArmFree},
-                {*player.handLeftJoint, kn::E(15, 0, 0), 10, leftArmFree},
-                {*player.armRightJoint, kn::inverse(kn::E(90, -15, -5)), 15, rightArmFree},
-                {*player.handRightJoint, kn::E(15, 0, 0), 10, rightArmFree},
+                {player.bodyLowerJoint, kn::E(-30, 0, 0), 12, true},
+                {player.bodyUpperJoint, kn::E(-30, 0, 0), 8, true},
+                {player.headJoint, kn::E(-50, 0, 0), 8, true},
+                {player.armLeftJoint, kn::inverse(kn::E(90, 15, 5)), 15, leftArmFree},
+                {player.handLeftJoint, kn::E(15, 0, 0), 10, leftArmFree},
+                {player.armRightJoint, kn::inverse(kn::E(90, -15, -5)), 15, rightArmFree},
+                {player.handRightJoint, kn::E(15, 0, 0), 10, rightArmFree},
             });
         } else if (zM < zC && !flags.punching) {  // leaning back
             pullAll({
-                {*player.bodyLowerJoint, kn::E(-60, 0, 0), 12, true},
-                {*player.bodyUpperJoint, kn::E(-30, 0, 0), 8, true},
-                {*player.headJoint, kn::E(50, 0, 0), 8, true},
-                {*player.armLeftJoint, kn::inverse(kn::E(-90, 288, 0)), 15, leftArmFree},
-                {*player.handLeftJoint, kn::E(10, 0, 0), 10, leftArmFree},
-                {*player.armRightJoint, kn::inverse(kn::E(-90, 88, 0)), 15, rightArmFree},
-                {*player.handRightJoint, kn::E(10, 0, 0), 10, rightArmFree},
+                {player.bodyLowerJoint, kn::E(-60, 0, 0), 12, true},
+                {player.bodyUpperJoint, kn::E(-30, 0, 0), 8, true},
+                {player.headJoint, kn::E(50, 0, 0), 8, true},
+                {player.armLeftJoint, kn::inverse(kn::E(-90, 288, 0)), 15, leftArmFree},
+                {player.handLeftJoint, kn::E(10, 0, 0), 10, leftArmFree},
+                {player.armRightJoint, kn::inverse(kn::E(-90, 88, 0)), 15, rightArmFree},
+                {player.handRightJoint, kn::E(10, 0, 0), 10, rightArmFree},
             });
         }
     }
@@ -263,9 +263,7 @@ struct LegCycle {
     bool& stepping;
     float& timer;
     bool& otherStepping;
-    kn::D6Joint& thigh;
-    kn::D6Joint& foot;
-    kn::D6Joint& otherThigh;
+    kn::Ref<kn::D6Joint> thigh, foot, otherThigh;
     kn::Quat thighRest;
     kn::Quat footRest;
     float side;
@@ -278,9 +276,9 @@ void stepLeg(LegCycle leg, bool walk, bool runInput, float stepDuration, float s
     if (leg.stepping) {
         leg.timer += h;
         if (walk) {
-            leg.thigh.targetRotation.x += stepHeight * 0.09f;
-            leg.foot.targetRotation.x += (stepHeight * 0.06f) * 2;
-            leg.otherThigh.targetRotation.x += (stepHeight * -0.12f) * 0.5f;
+            if (leg.thigh) leg.thigh->targetRotation.x += stepHeight * 0.09f;
+            if (leg.foot) leg.foot->targetRotation.x += (stepHeight * 0.06f) * 2;
+            if (leg.otherThigh) leg.otherThigh->targetRotation.x += (stepHeight * -0.12f) * 0.5f;
         }
         if (leg.timer > stepDuration) {
             leg.timer = 0;
@@ -320,10 +318,10 @@ void KT_Procedural::Walk() {
 
     // 3, 4.
     const float h = engine().time().physicsStep();
-    stepLeg({StepRight, stepRightTimer, StepLeft, *player.legRightJoint, *player.footRightJoint, *player.legLeftJoint,
+    stepLeg({StepRight, stepRightTimer, StepLeft, player.legRightJoint, player.footRightJoint, player.legLeftJoint,
              legRightTarget, footRightTarget, -1},
             walk, flags.runInput, stepDuration, stepHeight, h);
-    stepLeg({StepLeft, stepLeftTimer, StepRight, *player.legLeftJoint, *player.footLeftJoint, *player.legRightJoint,
+    stepLeg({StepLeft, stepLeftTimer, StepRight, player.legLeftJoint, player.footLeftJoint, player.legRightJoint,
              legLeftTarget, footLeftTarget, +1},
             walk, flags.runInput, stepDuration, stepHeight, h);
 }
@@ -338,9 +336,9 @@ void KT_Procedural::Run() {
     if (flags.runInput) {
         // 1. Leaning into the run, the arms stiff and swung back.
         stoppedRunning = false;
-        pullJoint(*player.bodyLowerJoint, kn::E(-30, 0, 0), 15);
-        pullJoint(*player.bodyUpperJoint, kn::E(-60, 0, 0), 8);
-        pullJoint(*player.headJoint, kn::E(-15, 0, 0), 8);
+        pullJoint(player.bodyLowerJoint, kn::E(-30, 0, 0), 15);
+        pullJoint(player.bodyUpperJoint, kn::E(-60, 0, 0), 8);
+        pullJoint(player.headJoint, kn::E(-15, 0, 0), 8);
         auto runningArm = [&](kn::Ref<kn::D6Joint>& arm, kn::Ref<kn::D6Joint>& hand, bool sideShooting) {
             if (flags.reaching || flags.punching || sideShooting) return;
             if (attached(arm) && attached(hand)) {
@@ -355,10 +353,10 @@ void KT_Procedural::Run() {
     } else if (!stoppedRunning) {
         // 2. The arms get their own drives back.
         stoppedRunning = true;
-        player.armLeftJoint->slerpDrive = player.armLeftJointDrive;
-        player.handLeftJoint->slerpDrive = player.handLeftJointDrive;
-        player.armRightJoint->slerpDrive = player.armRightJointDrive;
-        player.handRightJoint->slerpDrive = player.handRightJointDrive;
+        setDrive(player.armLeftJoint, player.armLeftJointDrive);
+        setDrive(player.handLeftJoint, player.handLeftJointDrive);
+        setDrive(player.armRightJoint, player.armRightJointDrive);
+        setDrive(player.handRightJoint, player.handRightJointDrive);
     }
 }
 
@@ -370,25 +368,25 @@ void KT_Procedural::Jumping() {
     KT_Player& player = *dependencies->player;
 
     // 1. Crouch into the push.
-    pullJoint(*player.bodyLowerJoint, kn::E(60, 0, 0), 18);
-    pullJoint(*player.bodyUpperJoint, kn::E(30, 0, 0), 10);
+    pullJoint(player.bodyLowerJoint, kn::E(60, 0, 0), 18);
+    pullJoint(player.bodyUpperJoint, kn::E(30, 0, 0), 10);
     // 2. Arms swung back and bent.
     if (!flags.reaching && !flags.punching) {
         if (!flags.shootingLeft) {
-            pullJoint(*player.armLeftJoint, kn::E(-60, 0, 15), 10);
-            pullJoint(*player.handLeftJoint, kn::E(60, 0, 0), 8);
+            pullJoint(player.armLeftJoint, kn::E(-60, 0, 15), 10);
+            pullJoint(player.handLeftJoint, kn::E(60, 0, 0), 8);
         }
         if (!flags.shootingRight) {
-            pullJoint(*player.armRightJoint, kn::E(-60, 0, -15), 10);
-            pullJoint(*player.handRightJoint, kn::E(60, 0, 0), 8);
+            pullJoint(player.armRightJoint, kn::E(-60, 0, -15), 10);
+            pullJoint(player.handRightJoint, kn::E(60, 0, 0), 8);
         }
     }
     // 3. Knees bent.
     if (!flags.kicking) {
-        pullJoint(*player.legLeftJoint, legLeftTarget * kn::E(-30, 0, 0), 20);
-        pullJoint(*player.footLeftJoint, kn::E(-120, 0, 0), 18);
-        pullJoint(*player.legRightJoint, legRightTarget * kn::E(-30, 0, 0), 20);
-        pullJoint(*player.footRightJoint, kn::E(-120, 0, 0), 18);
+        pullJoint(player.legLeftJoint, legLeftTarget * kn::E(-30, 0, 0), 20);
+        pullJoint(player.footLeftJoint, kn::E(-120, 0, 0), 18);
+        pullJoint(player.legRightJoint, legRightTarget * kn::E(-30, 0, 0), 20);
+        pullJoint(player.footRightJoint, kn::E(-120, 0, 0), 18);
     }
 }
 
@@ -400,35 +398,35 @@ void KT_Procedural::InAir() {
     // 1. Arms spread.
     if (!offBalance && !flags.reaching && !flags.punching) {
         if (!flags.shootingLeft) {
-            pullJoint(*player.armLeftJoint, kn::inverse(kn::E(0, -60, 0)), 8);
-            pullJoint(*player.handLeftJoint, kn::E(60, 0, 0), 5);
+            pullJoint(player.armLeftJoint, kn::inverse(kn::E(0, -60, 0)), 8);
+            pullJoint(player.handLeftJoint, kn::E(60, 0, 0), 5);
         }
         if (!flags.shootingRight) {
-            pullJoint(*player.armRightJoint, kn::inverse(kn::E(0, 60, 0)), 8);
-            pullJoint(*player.handRightJoint, kn::E(60, 0, 0), 5);
+            pullJoint(player.armRightJoint, kn::inverse(kn::E(0, 60, 0)), 8);
+            pullJoint(player.handRightJoint, kn::E(60, 0, 0), 5);
         }
     }
 
     const float rising = player.rootPhysics->velocity().y;
     if (rising > 0) {
         // 2. Legs tucked on the way up.
-        pullJoint(*player.bodyLowerJoint, kn::E(-15, 0, 0), 8);
-        pullJoint(*player.bodyUpperJoint, kn::E(-15, 0, 0), 8);
+        pullJoint(player.bodyLowerJoint, kn::E(-15, 0, 0), 8);
+        pullJoint(player.bodyUpperJoint, kn::E(-15, 0, 0), 8);
         if (!flags.kicking) {
-            pullJoint(*player.legLeftJoint, kn::E(90, 30, 30), 15);
-            pullJoint(*player.footLeftJoint, kn::E(-80, -90, 90), 8);
-            pullJoint(*player.legRightJoint, kn::E(90, -30, -30), 15);
-            pullJoint(*player.footRightJoint, kn::E(-80, 90, -90), 8);
+            pullJoint(player.legLeftJoint, kn::E(90, 30, 30), 15);
+            pullJoint(player.footLeftJoint, kn::E(-80, -90, 90), 8);
+            pullJoint(player.legRightJoint, kn::E(90, -30, -30), 15);
+            pullJoint(player.footRightJoint, kn::E(-80, 90, -90), 8);
         }
     } else if (rising < 0) {
         // 3. Legs reaching down for the landing.
-        pullJoint(*player.bodyLowerJoint, kn::E(-30, 0, 0), 8);
-        pullJoint(*player.bodyUpperJoint, kn::E(-30, 0, 0), 8);
+        pullJoint(player.bodyLowerJoint, kn::E(-30, 0, 0), 8);
+        pullJoint(player.bodyUpperJoint, kn::E(-30, 0, 0), 8);
         if (!flags.kicking) {
-            pullJoint(*player.legLeftJoint, normalise(legLeftTarget) * kn::E(90, 5, 0), 15);
-            pullJoint(*player.footLeftJoint, normalise(footLeftTarget) * kn::E(-90, 0, 0), 8);
-            pullJoint(*player.legRightJoint, normalise(legRightTarget) * kn::E(90, -5, 0), 15);
-            pullJoint(*player.footRightJoint, normalise(footRightTarget) * kn::E(-90, 0, 0), 8);
+            pullJoint(player.legLeftJoint, normalise(legLeftTarget) * kn::E(90, 5, 0), 15);
+            pullJoint(player.footLeftJoint, normalise(footLeftTarget) * kn::E(-90, 0, 0), 8);
+            pullJoint(player.legRightJoint, normalise(legRightTarget) * kn::E(90, -5, 0), 15);
+            pullJoint(player.footRightJoint, normalise(footRightTarget) * kn::E(-90, 0, 0), 8);
         }
     }
 }
@@ -444,27 +442,27 @@ void KT_Procedural::RestorePlayerPose() {
     auto free = [&](bool conditions) { return conditions && state.active && state.Grounded(); };
 
     if (free(!flags.running && !flags.jumping && !offBalance && !flags.reaching && !flags.punching)) {
-        pullJoint(*player.bodyLowerJoint, bodyLowerTarget, rate);
-        pullJoint(*player.bodyUpperJoint, bodyUpperTarget, rate);
+        pullJoint(player.bodyLowerJoint, bodyLowerTarget, rate);
+        pullJoint(player.bodyUpperJoint, bodyUpperTarget, rate);
     }
-    if (free(!flags.headTracking && !offBalance && !flags.running)) pullJoint(*player.headJoint, headTarget, rate);
+    if (free(!flags.headTracking && !offBalance && !flags.running)) pullJoint(player.headJoint, headTarget, rate);
     if (free(!flags.running && !flags.jumping && !offBalance && !flags.reachingLeft && !flags.punching &&
              !flags.shootingLeft)) {
-        pullJoint(*player.armLeftJoint, armLeftTarget, rate);
-        pullJoint(*player.handLeftJoint, handLeftTarget, rate);
+        pullJoint(player.armLeftJoint, armLeftTarget, rate);
+        pullJoint(player.handLeftJoint, handLeftTarget, rate);
     }
     if (free(!flags.running && !flags.jumping && !offBalance && !flags.reachingRight && !flags.punching &&
              !flags.shootingRight)) {
-        pullJoint(*player.armRightJoint, armRightTarget, rate);
-        pullJoint(*player.handRightJoint, handRightTarget, rate);
+        pullJoint(player.armRightJoint, armRightTarget, rate);
+        pullJoint(player.handRightJoint, handRightTarget, rate);
     }
     const bool legsFree = !state.isKnockedOut && !walk && !flags.kneeling && !flags.jumping && !flags.kicking;
     if (free(legsFree)) {
-        pullJoint(*player.legLeftJoint, legLeftTarget, rate);
-        pullJoint(*player.footLeftJoint, footLeftTarget, rate);
+        pullJoint(player.legLeftJoint, legLeftTarget, rate);
+        pullJoint(player.footLeftJoint, footLeftTarget, rate);
     }
     if (free(legsFree)) {
-        pullJoint(*player.legRightJoint, legRightTarget, rate);
-        pullJoint(*player.footRightJoint, footRightTarget, rate);
+        pullJoint(player.legRightJoint, legRightTarget, rate);
+        pullJoint(player.footRightJoint, footRightTarget, rate);
     }
 }

@@ -104,7 +104,7 @@ void KT_State::Balance() {
 
     // 4. Falling: the root goes limp. Rising in the air keeps the drives.
     if (player.rootPhysics->velocity().y < 0) {
-        player.rootJoint->slerpDrive = player.noJointDrive;
+        setDrive(player.rootJoint, player.noJointDrive);
         springRamp = 0;
         active = false;
         balanced = false;
@@ -123,7 +123,7 @@ void KT_State::ActiveMode() {
         springRamp += rate * 1000 * kn::clamp01(engine().time().physicsStep());
         player.rootJointDrive.positionSpring = float(springRamp);
         player.rootJointDrive.positionDamper = kGettingUpDamper;
-        player.rootJoint->slerpDrive = player.rootJointDrive;
+        setDrive(player.rootJoint, player.rootJointDrive);
 
         // Getting up from a knock-out the legs pull with the root and spread.
         if (isKnockedOut && dependencies->procedural) {
@@ -230,7 +230,7 @@ void KT_State::RagdollMode() {
     balanced = false;
     isKnockedOut = true;
     springRamp = 0;
-    player.rootJoint->slerpDrive = player.noJointDrive;
+    setDrive(player.rootJoint, player.noJointDrive);
     for (std::size_t i = 1; i < player.playerJoints.size(); ++i) {
         kn::D6Joint* joint = player.playerJoints[i].get();
         if (joint && !severed(*joint)) joint->slerpDrive = player.ragdollJointDrive;
