@@ -96,7 +96,12 @@ void BodyState::rebuildShape() {
         layers |= 1u << c->builtLayer;
         sweepRadius = std::min(sweepRadius, innerRadius(c->builtGeometry));
     }
+    btVector3 boundsCentre;
+    btScalar boundsRadius;
+    compound->getBoundingSphere(boundsCentre, boundsRadius);
+    outerRadius = solids.empty() ? kDefaultRadius : boundsCentre.length() + boundsRadius;
     body->setCollisionShape(compound.get());
+    applySweep();
     applyMass();
     body->setCenterOfMassTransform(objectToCom(pose));
     synced = pose;
@@ -128,9 +133,17 @@ bool BodyState::applyConfig(float step) {
     applyMass();
     if (owner.isKinematic) body->setInterpolationWorldTransform(body->getWorldTransform());
     body->setDamping(bulletDamping(owner.drag, step), bulletDamping(owner.angularDrag, step));
-    body->setCcdMotionThreshold(owner.continuousCollision ? sweepRadius : 0);
-    body->setCcdSweptSphereRadius(owner.continuousCollision ? sweepRadius : 0);
+    applySweep();
     return reenter;
+}
+
+// A body with continuous collision sweeps against everything once a step carries it past its
+// thinnest part. Every other body sweeps against static colliders once a step carries it past
+// its own size, the first motion at which discrete contacts can miss a floor.
+void BodyState::applySweep() {
+    body->setCcdMotionThreshold(owner.continuousCollision ? sweepRadius : outerRadius);
+    body->setCcdSweptSphereRadius(sweepRadius);
+    body->setUserIndex2(owner.continuousCollision ? kSweepEverything : kSweepStaticOnly);
 }
 
 btTransform BodyState::objectToCom(const Pose& pose) const { return toBt(pose.position, pose.rotation) * principal; }

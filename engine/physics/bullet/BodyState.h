@@ -36,6 +36,7 @@ struct BodyState {
     btTransform principal = btTransform::getIdentity();
     btVector3 inertiaPerKg{0, 0, 0};  // principal moments, m² (times the mass: kg·m²)
     float sweepRadius = 0.05f;        // m, the sphere continuous collision sweeps: the thinnest part
+    float outerRadius = 0.05f;        // m, from the centre of mass to the farthest point of the shape
 
     // The configuration as last given to Bullet, to notice fields written directly.
     struct Applied {
@@ -57,6 +58,7 @@ struct BodyState {
     // Gives Bullet the configuration fields that changed; true when the body must re-enter
     // the world (kinematic flag).
     bool applyConfig(float step);
+    void applySweep();
     // The object's pose now, through the centre-of-mass frame.
     btTransform objectToCom(const Pose& pose) const;
     Pose objectPose() const;
