@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace kn::physics {
 
@@ -170,6 +171,30 @@ void BodyState::teleport(const Pose& pose) {
 void BodyState::writeBackPose() {
     const Pose p = objectPose();
     setWorldPose(owner.object(), p.position, p.rotation);
+}
+
+namespace {
+
+bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+}  // namespace
+
+bool BodyState::stopIfNonFinite() {
+    const btTransform& t = body->getWorldTransform();
+    const bool poseFinite = finite(t.getOrigin()) && finite(t.getBasis()[0]) && finite(t.getBasis()[1]) && finite(t.getBasis()[2]);
+    if (poseFinite && finite(body->getLinearVelocity()) && finite(body->getAngularVelocity()) &&
+        finite(body->getTotalForce()) && finite(body->getTotalTorque()))
+        return false;
+    if (!reportedNonFinite) {
+        std::fprintf(stderr, "physics: the body of \"%s\" was driven past what a float holds (inf or NaN); stopped where it last was\n",
+                     owner.object().path().c_str());
+        reportedNonFinite = true;
+    }
+    body->clearForces();
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    teleport(synced);
+    return true;
 }
 
 void BodyState::recordSynced() { synced = worldPose(owner.object()); }

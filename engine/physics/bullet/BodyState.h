@@ -25,6 +25,7 @@ struct BodyState {
     std::uint64_t id = 0;
     bool inDynamicsWorld = false;
     bool shapeDirty = true;
+    bool reportedNonFinite = false;
 
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -66,6 +67,10 @@ struct BodyState {
     bool syncFromObject();
     void teleport(const Pose& pose);
     void writeBackPose();
+    // A body whose pose, velocities or forces are no longer finite (an overflow) goes back to
+    // the pose last synced, at rest, before it can pass the values on through its joints and
+    // contacts; the first time, it says so on standard error. True when it was stopped.
+    bool stopIfNonFinite();
     void recordSynced();
     btMatrix3x3 worldInertia() const;
 };
