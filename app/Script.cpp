@@ -1,9 +1,12 @@
 #include "app/Script.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cctype>
+#include <limits>
 
 namespace {
 
@@ -19,9 +22,12 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
+// A number as the commands take it: finite, and within a float's range, since every value
+// is used as a float (a larger one would become infinite there).
 bool number(std::string_view text, double& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+           std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
 // Parses one line's words after the time into command; the complaint on failure.
@@ -47,7 +53,8 @@ private:
     }
 
     std::string numberAt(std::size_t i, double& value, const char* what) {
-        return number(w_[i], value) ? "" : std::string(what) + " '" + std::string(w_[i]) + "' is not a number";
+        return number(w_[i], value) ? ""
+                                    : std::string(what) + " '" + std::string(w_[i]) + "' is not a number from -3.4e38 to 3.4e38";
     }
 
     std::string key() {
@@ -120,6 +127,7 @@ private:
         double scale = 0;
         if (auto bad = numberAt(2, scale, "X"); !bad.empty()) return bad;
         if (scale < 0) return "a time scale cannot be negative";
+        if (scale > kn::Time::kMaxTimeScale) return "a time scale runs from 0 to " + std::to_string(int(kn::Time::kMaxTimeScale));
         c_.timeScale = float(scale);
         return "";
     }
@@ -155,7 +163,7 @@ Script parseScript(std::string_view text) {
         command.line = lineNumber;
         std::string problem;
         if (!number(w[0], command.time) || command.time < 0) {
-            problem = "expected a time in seconds first, not '" + std::string(w[0]) + "'";
+            problem = "expected a time in seconds first (from 0 to 3.4e38), not '" + std::string(w[0]) + "'";
         } else if (w.size() < 2) {
             problem = "a time without a command";
         } else {

@@ -97,6 +97,39 @@ TEST(Script, BadLinesAreNamedWithTheirNumberAndTheirFault) {
     }
 }
 
+// Every number a line holds is used as a float: one past a float's range, infinite or NaN is
+// refused, and so is a negative one where it means nothing (a time, a time scale) or a time
+// scale past 100.
+TEST(Script, NumbersOutOfRangeAreRefusedWhereverTheyStand) {
+    const char* const kBadNumbers[] = {"1e39", "3.5e38", "1e308", "inf", "-inf", "nan", "1e400"};
+    const char* const kLines[] = {"@ key down W",        "1 mouse move @ 0",   "1 mouse move 0 @", "1 wheel @",
+                                  "1 impulse player Head @ 0 0", "1 impulse player Head 0 @ 0",
+                                  "1 impulse player Head 0 0 @", "1 timescale @"};
+    for (const char* number : kBadNumbers) {
+        for (std::string line : kLines) {
+            line.replace(line.find('@'), 1, number);
+            SCOPED_TRACE(line);
+            Script s = parseScript("0 key down W\n" + line + "\n");
+            ASSERT_EQ(s.errors.size(), 1u);
+            EXPECT_EQ(s.errors[0].line, 2);
+            EXPECT_NE(s.errors[0].message.find(number), std::string::npos) << s.errors[0].message;
+        }
+    }
+    struct Case {
+        const char* line;
+        bool good;
+    };
+    const Case kEdges[] = {
+        {"-0.5 key down W", false},      {"3.4e38 key down W", true},         {"1 timescale -1", false},
+        {"1 timescale 100", true},       {"1 timescale 101", false},          {"1 timescale 1e9", false},
+        {"1 impulse player Head -3.4e38 0 1e30", true}, {"1 mouse move -40 3.4e38", true}, {"1 wheel -3", true},
+    };
+    for (auto [line, good] : kEdges) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(parseScript(line).errors.empty(), good);
+    }
+}
+
 TEST(Script, EveryBadLineIsReported) {
     Script s = parseScript("1 key down Nope\n# fine\n2 wheel x\n3 wheel 1\n");
     ASSERT_EQ(s.errors.size(), 2u);
