@@ -16,8 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace kn;
 
@@ -39,14 +37,12 @@ private:
 void complain(const std::string& message) { std::fprintf(stderr, "kinetra: %s\n", message.c_str()); }
 
 bool readScript(const std::string& path, Script& script) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        complain("cannot read the script " + path);
+    std::string text, error;
+    if (!readScriptFile(path, text, error)) {
+        complain(error);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    script = parseScript(text.str());
+    script = parseScript(text);
     for (const ScriptError& e : script.errors)
         std::fprintf(stderr, "kinetra: %s line %d: %s\n", path.c_str(), e.line, e.message.c_str());
     return script.errors.empty();

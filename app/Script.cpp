@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -144,6 +146,37 @@ private:
 };
 
 }  // namespace
+
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code code;
+    const auto status = std::filesystem::status(path, code);
+    if (code) {
+        error = "cannot read the script " + path + ": " + code.message();
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "the script " + path + " is not a regular file";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    // Read one byte past the limit, so that a file grown since the check is still caught.
+    text.resize(kMaxScriptBytes + 1);
+    file.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(file.gcount()));
+    if (file.bad()) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    if (text.size() > kMaxScriptBytes) {
+        error = "the script " + path + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    return true;
+}
 
 Script parseScript(std::string_view text) {
     Script script;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using Kind = ScriptCommand::Kind;
 using Action = ScriptCommand::Action;
 
@@ -135,4 +138,37 @@ TEST(Script, EveryBadLineIsReported) {
     ASSERT_EQ(s.errors.size(), 2u);
     EXPECT_EQ(s.errors[0].line, 1);
     EXPECT_EQ(s.errors[1].line, 3);
+}
+
+// Only a regular file up to the size limit is read as a script.
+TEST(Script, OnlyARegularFileOfAtMostAMebibyteIsRead) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "script_files";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, std::size_t bytes) {
+        std::ofstream(dir / name, std::ios::binary) << std::string(bytes, '#');
+        return (dir / name).string();
+    };
+    struct Case {
+        std::string path;
+        const char* complaint;  // none: read
+    };
+    const Case cases[] = {
+        {write("small.txt", 100), nullptr},
+        {write("largest.txt", kMaxScriptBytes), nullptr},
+        {write("too_long.txt", kMaxScriptBytes + 1), "is longer than 1048576 bytes"},
+        {dir.string(), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {(dir / "missing.txt").string(), "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string text, error;
+        const bool read = readScriptFile(c.path, text, error);
+        EXPECT_EQ(read, c.complaint == nullptr) << error;
+        if (c.complaint) {
+            EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(text.size(), std::filesystem::file_size(c.path));
+        }
+    }
 }
