@@ -47,6 +47,17 @@ for args, complaint in cases:
     assert complaint in done.stderr, f"{args}: expected '{complaint}' in:\n{done.stderr}"
     assert not os.path.exists(report), f"{args}: a report was written, so the run went ahead"
 
+# A damaged preferences store is reported on the first run of any scene, and the run goes on.
+for scene in ["Showroom", "Sandbox"]:
+    prefs = os.path.join(work, scene + "_prefs")
+    with open(prefs, "w") as f:
+        f.write("kinetra-preferences 2\nfloat \"CURRENTVOLUMESFX\" 0.5\n")  # cut before its end line
+    done = subprocess.run([kinetra, "--headless", "--seconds", "0.1", "--scene", scene, "--prefs", prefs],
+                          env=env, capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, f"{scene}: exit {done.returncode}:\n{done.stderr}"
+    assert "is damaged (the file is cut short" in done.stderr, f"{scene}: not reported:\n{done.stderr}"
+    assert not os.path.exists(prefs), f"{scene}: the damaged file was not set aside"
+
 help_run = subprocess.run([kinetra, "--help"], capture_output=True, text=True, timeout=60)
 assert help_run.returncode == 0 and "--headless" in help_run.stdout and "impulse TARGET PART" in help_run.stdout
 print("bad input refused")
