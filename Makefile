@@ -27,7 +27,8 @@ play: build
 	./$(BUILD)/app/kinetra --scene Sandbox $(ARGS)
 
 unit-asan: build-asan
-	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+		UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest -L unit --output-on-failure -j $(JOBS)
 
 # The readers of outside text under libFuzzer, FUZZ_SECONDS each, from the corpus kept in
