@@ -279,6 +279,9 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // A sphere cast ignores what its sphere already touches at the start, so the sphere must
     // fit inside the pelvis: lying on its back the pelvis is 0.1 m above the floor.
     state.groundCheckRadius = 0.08f;
+    // The floor is ground while it is within 1.18 m of the pelvis (0.97 m up when standing):
+    // a jump or a throw that lifts the fighter higher leaves it loose until it lands.
+    state.groundCheckHeight = 1.1f;
 
     kn::Object& centre = root.object().createChild("Center_Of_Mass");
     procedural.dependencies = hub;
