@@ -19,6 +19,7 @@ struct FighterStatus {
     bool balanced = true;     // standing on its balance, not loose or getting up
     bool knockedOut = false;
     float hp = 0;             // hit points left
+    float lean = 0;           // m: horizontal distance of its centre of mass from its balance check point
     kn::Object* root = nullptr;  // the root part: its position and tilt are reported
 };
 

@@ -4,6 +4,7 @@
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_Player.h"
+#include "game/fighter/KT_Procedural.h"
 #include "game/fighter/KT_State.h"
 
 std::vector<FighterStatus> listFighters(kn::Engine& engine) {
@@ -20,6 +21,7 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
         status.knockedOut = state->isKnockedOut;
         status.hp = hub->health ? hub->health->playerHealth : 0;  // none before the fighter has hit points
         status.root = &hub->player->rootPhysics->object();
+        status.lean = hub->procedural ? hub->procedural->leanDistance() : 0;
         fighters.push_back(status);
     }
     return fighters;
