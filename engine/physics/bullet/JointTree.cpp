@@ -7,34 +7,67 @@ namespace kn::physics {
 
 namespace {
 
-// A = L Lᵀ in place (n × n, row-major; L in the lower triangle). A pivot that rounding has
-// taken to zero or below is held at a tiny positive value instead of dividing by it.
-void cholesky(double* a, int n) {
-    for (int k = 0; k < n; ++k) {
-        double pivot = a[k * n + k];
-        for (int j = 0; j < k; ++j) pivot -= a[k * n + j] * a[k * n + j];
-        const double l = std::sqrt(std::max(pivot, 1e-30));
-        a[k * n + k] = l;
-        for (int i = k + 1; i < n; ++i) {
-            double v = a[i * n + k];
-            for (int j = 0; j < k; ++j) v -= a[i * n + j] * a[k * n + j];
-            a[i * n + k] = v / l;
+using Block = std::array<double, 36>;
+
+// The inverse of a symmetric positive definite 6×6 matrix: A = L Lᵀ (Cholesky), then
+// A⁻¹ = L⁻ᵀ L⁻¹. A pivot that rounding has taken to zero or below is held at a tiny positive
+// value instead of dividing by it.
+Block inverseOfPositiveDefinite(const Block& a) {
+    Block l{}, x{};
+    double inverseDiagonal[6];
+    for (int k = 0; k < 6; ++k) {
+        double pivot = a[k * 6 + k];
+        for (int j = 0; j < k; ++j) pivot -= l[k * 6 + j] * l[k * 6 + j];
+        const double d = std::sqrt(std::max(pivot, 1e-30));
+        inverseDiagonal[k] = 1 / d;
+        l[k * 6 + k] = d;
+        for (int i = k + 1; i < 6; ++i) {
+            double v = a[i * 6 + k];
+            for (int j = 0; j < k; ++j) v -= l[i * 6 + j] * l[k * 6 + j];
+            l[i * 6 + k] = v * inverseDiagonal[k];
         }
     }
+    // x = L⁻¹, lower triangular.
+    for (int j = 0; j < 6; ++j) {
+        x[j * 6 + j] = inverseDiagonal[j];
+        for (int i = j + 1; i < 6; ++i) {
+            double v = 0;
+            for (int k = j; k < i; ++k) v += l[i * 6 + k] * x[k * 6 + j];
+            x[i * 6 + j] = -v * inverseDiagonal[i];
+        }
+    }
+    Block inverse;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j <= i; ++j) {
+            double v = 0;
+            for (int k = i; k < 6; ++k) v += x[k * 6 + i] * x[k * 6 + j];
+            inverse[i * 6 + j] = inverse[j * 6 + i] = v;
+        }
+    return inverse;
 }
 
-// x = (L Lᵀ)⁻¹ x, with x taken every `stride` doubles (a column of a row-major matrix).
-void choleskySolve(const double* l, int n, double* x, int stride) {
-    for (int i = 0; i < n; ++i) {
-        double v = x[i * stride];
-        for (int j = 0; j < i; ++j) v -= l[i * n + j] * x[j * stride];
-        x[i * stride] = v / l[i * n + i];
+// a·b and aᵀ·b, a row of the result at a time in registers.
+Block product(const Block& a, const Block& b) {
+    Block out;
+    for (int r = 0; r < 6; ++r) {
+        double row[6] = {};
+        for (int k = 0; k < 6; ++k)
+            for (int c = 0; c < 6; ++c) row[c] += a[r * 6 + k] * b[k * 6 + c];
+        for (int c = 0; c < 6; ++c) out[r * 6 + c] = row[c];
     }
-    for (int i = n - 1; i >= 0; --i) {
-        double v = x[i * stride];
-        for (int j = i + 1; j < n; ++j) v -= l[j * n + i] * x[j * stride];
-        x[i * stride] = v / l[i * n + i];
-    }
+    return out;
+}
+
+// aᵀ·b where it is known to be symmetric: the lower half, mirrored.
+Block symmetricProduct(const Block& a, const Block& b) {
+    Block out;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c <= r; ++c) {
+            double v = 0;
+            for (int k = 0; k < 6; ++k) v += a[k * 6 + r] * b[k * 6 + c];
+            out[r * 6 + c] = out[c * 6 + r] = v;
+        }
+    return out;
 }
 
 // The inverse of a symmetric 3×3 matrix, row-major.
@@ -84,6 +117,15 @@ void JointTree::addRow(const Row& row) {
     ++joints_.back().rows;
 }
 
+// W = M⁻¹ of a body, as a block.
+JointTree::Block JointTree::inverseMassOf(const Body& b) {
+    Block w{};
+    for (int k = 0; k < 3; ++k) w[k * 6 + k] = b.inverseMass;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) w[(3 + r) * 6 + 3 + c] = b.inverseInertia[r * 3 + c];
+    return w;
+}
+
 int JointTree::hardRows(const Joint& j) const {
     int hard = 0;
     for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) hard += rows_[k].softness == 0;
@@ -113,97 +155,92 @@ void JointTree::order() {
             if (b != kWorld) ++adjacencyStart_[b + 1];
     for (int b = 0; b < bodyCount; ++b) adjacencyStart_[b + 1] += adjacencyStart_[b];
     adjacency_.resize(adjacencyStart_[bodyCount]);
-    std::vector<int> fill(adjacencyStart_.begin(), adjacencyStart_.end() - 1);
+    adjacencyFill_.assign(adjacencyStart_.begin(), adjacencyStart_.end() - 1);
     for (int j = 0; j < jointCount; ++j)
         for (int b : joints_[j].body)
-            if (b != kWorld) adjacency_[fill[b]++] = j;
+            if (b != kWorld) adjacency_[adjacencyFill_[b]++] = j;
 
-    std::vector<int> rootJoint(bodyCount, -1), rootHard(bodyCount, 0);
+    rootJoint_.assign(bodyCount, -1);
+    rootHard_.assign(bodyCount, 0);
     for (int j = 0; j < jointCount; ++j) {
         const int* body = joints_[j].body;
         if (body[0] != kWorld && body[1] != kWorld) continue;
         const int set = findSet(body[0] != kWorld ? body[0] : body[1]), hard = hardRows(joints_[j]);
-        if (hard > rootHard[set]) {
-            rootHard[set] = hard;
-            rootJoint[set] = j;
+        if (hard > rootHard_[set]) {
+            rootHard_[set] = hard;
+            rootJoint_[set] = j;
         }
     }
 
     nodeOfBody_.assign(bodyCount, -1);
     nodeOfJoint_.assign(jointCount, -1);
-    nodes_.clear();
+    walk_.clear();
     auto visit = [&](bool isBody, int index, int parent) {
-        (isBody ? nodeOfBody_ : nodeOfJoint_)[index] = int(nodes_.size());
-        nodes_.push_back({isBody, index, parent, isBody ? 6 : joints_[index].rows, 0, 0, 0});
+        (isBody ? nodeOfBody_ : nodeOfJoint_)[index] = int(walk_.size());
+        walk_.push_back({isBody, index, parent});
     };
-    std::vector<bool> treeDone(bodyCount, false);
+    treeDone_.assign(bodyCount, 0);
     for (int b = 0; b < bodyCount; ++b) {
         const int set = findSet(b);
-        if (treeDone[set]) continue;
-        treeDone[set] = true;
-        std::size_t next = nodes_.size();
-        if (rootJoint[set] >= 0) {
-            visit(false, rootJoint[set], -1);
+        if (treeDone_[set]) continue;
+        treeDone_[set] = 1;
+        std::size_t next = walk_.size();
+        if (rootJoint_[set] >= 0) {
+            visit(false, rootJoint_[set], -1);
         } else {
             visit(true, b, -1);
         }
-        for (; next < nodes_.size(); ++next) {
-            const Node node = nodes_[next];
-            if (node.isBody) {
-                for (int a = adjacencyStart_[node.index]; a < adjacencyStart_[node.index + 1]; ++a)
+        for (; next < walk_.size(); ++next) {
+            const auto [isBody, index, parent] = walk_[next];
+            if (isBody) {
+                for (int a = adjacencyStart_[index]; a < adjacencyStart_[index + 1]; ++a)
                     if (nodeOfJoint_[adjacency_[a]] < 0) visit(false, adjacency_[a], int(next));
             } else {
-                for (int body : joints_[node.index].body)
+                for (int body : joints_[index].body)
                     if (body != kWorld && nodeOfBody_[body] < 0) visit(true, body, int(next));
             }
         }
     }
-
-    // Reverse, so that children come first, and lay out the storage.
-    const int count = int(nodes_.size());
-    std::reverse(nodes_.begin(), nodes_.end());
-    std::size_t storage = 0;
-    int at = 0;
-    for (Node& n : nodes_) n.parent = n.parent < 0 ? -1 : count - 1 - n.parent;
-    for (Node& n : nodes_) {
-        n.at = at;
-        at += n.size;
-        n.d = storage;
-        storage += std::size_t(n.size) * n.size;
-        n.g = storage;
-        if (n.parent >= 0) storage += std::size_t(n.size) * nodes_[n.parent].size;
-        (n.isBody ? nodeOfBody_ : nodeOfJoint_)[n.index] = int(&n - nodes_.data());
+    // Reversed, children come first.
+    const int count = int(walk_.size());
+    nodes_.resize(count);
+    for (int i = 0; i < count; ++i) {
+        Node& n = nodes_[count - 1 - i];
+        n.isBody = walk_[i].isBody;
+        n.index = walk_[i].index;
+        n.parent = walk_[i].parent < 0 ? -1 : count - 1 - walk_[i].parent;
+        n.leaf = true;
     }
-    factors_.assign(storage, 0);
-    work_.assign(at, 0);
+    for (Node& n : nodes_)
+        if (n.parent >= 0) nodes_[n.parent].leaf = false;
+    diagonal_.resize(count);
+    work_.resize(count);
 }
 
-void JointTree::couplingToParent(const Node& node, double* out) const {
+JointTree::Block JointTree::couplingToParent(const Node& node) const {
     const Node& parent = nodes_[node.parent];
     const Joint& joint = joints_[node.isBody ? parent.index : node.index];
     const int body = node.isBody ? node.index : parent.index;
     const int side = joint.body[0] == body ? 0 : 1;
+    Block h{};
     for (int k = 0; k < joint.rows; ++k) {
         const Row& row = rows_[joint.firstRow + k];
         const Vector6& jac = side == 0 ? row.onA : row.onB;
-        for (int c = 0; c < 6; ++c) {
-            if (node.isBody) {
-                out[c * joint.rows + k] = -jac[c];
-            } else {
-                out[k * 6 + c] = -jac[c];
-            }
-        }
+        for (int c = 0; c < 6; ++c) (node.isBody ? h[c * 6 + k] : h[k * 6 + c]) = -jac[c];
     }
+    return h;
 }
 
 void JointTree::factor() {
     order();
-    // The diagonal blocks of H: M for a body, −Γ for a joint.
-    for (const Node& n : nodes_) {
-        double* d = &factors_[n.d];
+    // The diagonal blocks of H: M for a body; −Γ for a joint, −1 where it has no row.
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        Block& d = diagonal_[i];
+        d.fill(0);
         if (n.isBody) {
             const Body& b = bodies_[n.index];
-            for (int i = 0; i < 3; ++i) d[i * 6 + i] = 1 / b.inverseMass;
+            for (int k = 0; k < 3; ++k) d[k * 6 + k] = 1 / b.inverseMass;
             const std::array<double, 9> inertia = inverse3(b.inverseInertia);
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 3; ++c) d[(3 + r) * 6 + 3 + c] = inertia[r * 3 + c];
@@ -211,87 +248,74 @@ void JointTree::factor() {
             // A joint to the world below its body would start from a singular −Γ.
             const Joint& j = joints_[n.index];
             const bool leafToTheWorld = n.parent >= 0 && (j.body[0] == kWorld || j.body[1] == kWorld);
-            for (int k = 0; k < j.rows; ++k) {
+            for (int k = 0; k < 6; ++k) {
+                if (k >= j.rows) {
+                    d[k * 6 + k] = -1;
+                    continue;
+                }
                 const Row& row = rows_[j.firstRow + k];
                 const double hard = leafToTheWorld ? kRegularisation * rowInverseMass(row, j) : 0;
-                d[k * j.rows + k] = -(row.softness > 0 ? row.softness : hard);
+                d[k * 6 + k] = -(row.softness > 0 ? row.softness : hard);
             }
         }
     }
-    // Leaves first: factor D_i, then G_i = D_i⁻¹ H_ip and D_p −= H_ipᵀ G_i.
-    std::array<double, 6 * kMaxRowsPerJoint> coupling;
-    for (const Node& n : nodes_) {
-        double* d = &factors_[n.d];
-        const double sign = n.isBody ? 1 : -1;
-        if (!n.isBody)
-            for (int i = 0; i < n.size * n.size; ++i) d[i] = -d[i];
-        cholesky(d, n.size);
-        if (n.parent < 0) continue;
-        const Node& p = nodes_[n.parent];
-        couplingToParent(n, coupling.data());
-        double* g = &factors_[n.g];
-        std::copy(coupling.begin(), coupling.begin() + n.size * p.size, g);
-        for (int c = 0; c < p.size; ++c) {
-            choleskySolve(d, n.size, g + c, p.size);
-            for (int r = 0; r < n.size; ++r) g[r * p.size + c] *= sign;
+    // Leaves first: D_i⁻¹, then G_i = D_i⁻¹ H_ip and D_p −= H_ipᵀ G_i (symmetric).
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        Node& n = nodes_[i];
+        if (n.isBody && n.leaf) {
+            n.dInverse = inverseMassOf(bodies_[n.index]);
+        } else if (n.isBody) {
+            n.dInverse = inverseOfPositiveDefinite(diagonal_[i]);
+        } else {
+            Block negated;
+            for (int k = 0; k < 36; ++k) negated[k] = -diagonal_[i][k];
+            n.dInverse = inverseOfPositiveDefinite(negated);
+            for (double& v : n.dInverse) v = -v;
         }
-        double* dp = &factors_[p.d];
-        for (int r = 0; r < p.size; ++r)
-            for (int c = 0; c < p.size; ++c) {
-                double v = 0;
-                for (int k = 0; k < n.size; ++k) v += coupling[k * p.size + r] * g[k * p.size + c];
-                dp[r * p.size + c] -= v;
-            }
+        if (n.parent < 0) continue;
+        const Block h = couplingToParent(n);
+        const Block g = product(n.dInverse, h);
+        n.g = g;
+        const Block part = symmetricProduct(h, g);
+        Block& dp = diagonal_[n.parent];
+        for (int k = 0; k < 36; ++k) dp[k] -= part[k];
     }
 }
 
 void JointTree::solve(const double* residual, double* impulse, double* velocityChange) {
-    for (const Node& n : nodes_) {
-        double* x = &work_[n.at];
-        if (n.isBody) {
-            std::fill(x, x + 6, 0.0);
-        } else {
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        Vector& x = work_[i];
+        x.fill(0);
+        if (!n.isBody) {
             const Joint& j = joints_[n.index];
             for (int k = 0; k < j.rows; ++k) x[k] = -residual[j.firstRow + k];
         }
     }
     // Up each tree: y_p −= G_iᵀ y_i.
-    for (const Node& n : nodes_) {
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
         if (n.parent < 0) continue;
-        const Node& p = nodes_[n.parent];
-        const double* g = &factors_[n.g];
-        const double* x = &work_[n.at];
-        double* xp = &work_[p.at];
-        for (int c = 0; c < p.size; ++c) {
-            double v = 0;
-            for (int r = 0; r < n.size; ++r) v += g[r * p.size + c] * x[r];
-            xp[c] -= v;
-        }
+        const Vector x = work_[i];
+        Vector sum{};
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c) sum[c] += n.g[r * 6 + c] * x[r];
+        Vector& xp = work_[n.parent];
+        for (int c = 0; c < 6; ++c) xp[c] -= sum[c];
     }
-    // The diagonal, then down each tree: x_i = D_i⁻¹ y_i − G_i x_p.
-    for (const Node& n : nodes_) {
-        double* x = &work_[n.at];
-        choleskySolve(&factors_[n.d], n.size, x, 1);
-        if (!n.isBody)
-            for (int r = 0; r < n.size; ++r) x[r] = -x[r];
-    }
-    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        const Node& n = *it;
-        double* x = &work_[n.at];
-        if (n.parent >= 0) {
-            const Node& p = nodes_[n.parent];
-            const double* g = &factors_[n.g];
-            const double* xp = &work_[p.at];
-            for (int r = 0; r < n.size; ++r) {
-                double v = 0;
-                for (int c = 0; c < p.size; ++c) v += g[r * p.size + c] * xp[c];
-                x[r] -= v;
-            }
-        }
+    // Down each tree: x_i = D_i⁻¹ y_i − G_i x_p.
+    for (std::size_t i = nodes_.size(); i-- > 0;) {
+        const Node& n = nodes_[i];
+        const Vector y = work_[i];
+        const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
+        Vector x{};
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c) x[r] += n.dInverse[r * 6 + c] * y[c] - n.g[r * 6 + c] * xp[c];
+        work_[i] = x;
         if (n.isBody) {
-            std::copy(x, x + 6, velocityChange + 6 * n.index);
+            std::copy(x.begin(), x.end(), velocityChange + 6 * n.index);
         } else {
-            std::copy(x, x + n.size, impulse + joints_[n.index].firstRow);
+            std::copy(x.begin(), x.begin() + joints_[n.index].rows, impulse + joints_[n.index].firstRow);
         }
     }
 }

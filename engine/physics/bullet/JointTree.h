@@ -41,7 +41,8 @@ public:
     };
     static constexpr double kRegularisation = 1e-7;
     static constexpr int kWorld = -1;
-    static constexpr int kMaxRowsPerJoint = 10;
+    // Two bodies have six degrees of freedom between them: more rows than that are redundant.
+    static constexpr int kMaxRowsPerJoint = 6;
 
     void clear();
     // A body by its inverse mass (1/kg, > 0) and inverse world inertia (row-major 3×3).
@@ -61,6 +62,11 @@ public:
     void solve(const double* residual, double* impulse, double* velocityChange);
 
 private:
+    // Every block is 6×6: a joint's block has its rows first and, below them, rows that are
+    // not there (−1 on the diagonal, coupled to nothing), so that every product is of one
+    // fixed size and vectorises.
+    using Block = std::array<double, 36>;
+    using Vector = std::array<double, 6>;
     struct Body {
         double inverseMass;
         std::array<double, 9> inverseInertia;
@@ -73,28 +79,37 @@ private:
     // A body or a joint of the forest, in the order of elimination.
     struct Node {
         bool isBody;
-        int index;       // into bodies_ or joints_
-        int parent = -1; // node
-        int size;        // 6 for a body, the rows of a joint
-        int at;          // its place in the solve vector
-        std::size_t d, g;  // offsets of its factor (size²) and of G (size × parent's size)
+        int index;        // into bodies_ or joints_
+        int parent = -1;  // node
+        bool leaf;        // a body without children keeps D = M
+        Block dInverse;   // D⁻¹
+        Block g;          // G = D⁻¹ H_ip
     };
 
+    struct Visit {
+        bool isBody;
+        int index, parent;
+    };
+
+    static Block inverseMassOf(const Body& b);
     int findSet(int body);
     int hardRows(const Joint& j) const;
     void order();
-    // H between a node and its parent, (node's size) × (parent's size), into out.
-    void couplingToParent(const Node& node, double* out) const;
+    // H between a node and its parent (rows: the node's, columns: the parent's).
+    Block couplingToParent(const Node& node) const;
     double rowInverseMass(const Row& row, const Joint& joint) const;
 
     std::vector<Body> bodies_;
     std::vector<Joint> joints_;
     std::vector<Row> rows_;
-    std::vector<Node> nodes_;       // leaves first: each node before its parent
+    std::vector<Node> nodes_;  // leaves first: each node before its parent
+    std::vector<Visit> walk_;  // the trees breadth first, roots first
+    std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring
+    std::vector<Vector> work_;     // the solve vector, per node
     std::vector<int> nodeOfBody_, nodeOfJoint_;
-    std::vector<double> factors_;   // D's Cholesky factors and the G blocks
-    std::vector<double> work_;      // the solve vector
-    std::vector<int> adjacencyStart_, adjacency_;  // the joints on each body
+    std::vector<int> adjacencyStart_, adjacency_, adjacencyFill_;  // the joints on each body
+    std::vector<int> rootJoint_, rootHard_;
+    std::vector<char> treeDone_;
 };
 
 }  // namespace kn::physics
