@@ -43,6 +43,7 @@ struct JointSettings {
 class JointConstraint : public btTypedConstraint {
 public:
     static constexpr int kUserType = 0x4b6e4a74;  // tells our rows apart in the solver
+    static constexpr int kMaxRows = 10;
 
     explicit JointConstraint(btRigidBody& a);  // to the world
     JointConstraint(btRigidBody& a, btRigidBody& b);
@@ -94,7 +95,6 @@ private:
                 bool speculative = false);
     void addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
 
-    static constexpr int kMaxRows = 10;
     std::array<Row, kMaxRows> rows_;
     int rowCount_ = 0;
     std::array<btScalar, kSlots> lastImpulse_{};  // by slot
