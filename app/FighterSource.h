@@ -20,6 +20,7 @@ struct FighterStatus {
     bool knockedOut = false;
     float hp = 0;             // hit points left
     float lean = 0;           // m: horizontal distance of its centre of mass from its balance check point
+    float maxJointGapMm = 0;  // the widest any of its joints' anchors have opened so far
     kn::Object* root = nullptr;  // the root part: its position and tilt are reported
 };
 

@@ -35,6 +35,7 @@ private:
         float minRootHeight = 0;
         float maxTiltDegrees = 0;
         float maxLean = 0;
+        float maxJointGapMm = 0;
         std::vector<TracePoint> trace;
         bool seen = false;
     };

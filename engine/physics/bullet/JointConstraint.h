@@ -71,6 +71,9 @@ public:
     // The force (N) and torque (N·m) the joint put on body A over a step of length h.
     btVector3 force(btScalar h) const;
     btVector3 torque(btScalar h) const;
+    // m: how far the anchors stand apart now along the axes the joint holds (a locked axis, or
+    // the limited ones together past their limit).
+    btScalar anchorGap() const;
     // World frames of the joint on each side, as the bodies stand now.
     btTransform worldFrameA() const;
     btTransform worldFrameB() const;
