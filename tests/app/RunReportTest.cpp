@@ -58,6 +58,54 @@ TEST(RunReport, FightersKeepTheirLowestRootGreatestTiltGreatestLeanAndATenHertzT
     EXPECT_TRUE(has(after, "\"alive\": false"));
 }
 
+// Steps as a walk and a stumble make them: a frame-by-frame timeline of which leg steps, how
+// high its foot is, whether the fighter is off balance and whether it is getting up.
+TEST(RunReport, StepsAreCountedWithTheirHighestLiftAndTheCatchingOnes) {
+    Engine engine;
+    Object& root = engine.createObject("Root");
+    RunReport report;
+    using Step = FighterStatus::Step;
+    struct Frame {
+        Step stepping;
+        float stepLift;
+        bool offBalance;
+        bool gettingUp;
+        float feetLift;
+    };
+    const Frame frames[] = {
+        {Step::None, NAN, false, false, 0.3f},     // in the air, not getting up: not counted
+        {Step::Right, 0.01f, false, false, 0},     // a step: peak 0.04
+        {Step::Right, 0.04f, false, false, 0},
+        {Step::Left, 0.02f, true, false, 0},       // a catching step: peak 0.06
+        {Step::Left, 0.06f, true, false, 0},
+        {Step::None, NAN, true, true, 0.02f},      // off balance for the last time; getting up
+        {Step::Right, 0.03f, false, true, 0.01f},  // a step with peak 0.03, still under way at the end
+        {Step::None, NAN, false, false, 0},
+    };
+    double t = 0;
+    for (const Frame& f : frames) {
+        FighterStatus status{.name = "F", .active = true, .balanced = !f.gettingUp, .root = &root};
+        status.stepping = f.stepping;
+        status.stepLift = f.stepLift;
+        status.offBalance = f.offBalance;
+        status.feetLift = f.feetLift;
+        t += 0.5;
+        report.recordFrame(1, t, {status});
+    }
+    std::string json = report.toJson(4, 8, 8);
+    EXPECT_TRUE(has(json, "\"steps\": 3, \"catching_steps\": 1")) << json;
+    EXPECT_TRUE(has(json, "\"step_lift_m\": 0.04,")) << json;  // the median of 0.04, 0.06 and 0.03
+    EXPECT_TRUE(has(json, "\"last_off_balance_s\": 3,")) << json;
+    EXPECT_TRUE(has(json, "\"getting_up_feet_lift_m\": 0.02")) << json;
+
+    // Nothing stepped, nothing got up: no figures.
+    RunReport quiet;
+    quiet.recordFrame(1, 0.5, {FighterStatus{.name = "G", .root = &root}});
+    std::string still = quiet.toJson(1, 1, 1);
+    EXPECT_TRUE(has(still, "\"steps\": 0, \"catching_steps\": 0, \"step_lift_m\": null")) << still;
+    EXPECT_TRUE(has(still, "\"last_off_balance_s\": null, \"getting_up_feet_lift_m\": null")) << still;
+}
+
 TEST(RunReport, NumbersJsonCannotHoldBecomeNull) {
     RunReport report;
     report.recordFrame(std::nan(""), 0, {});
