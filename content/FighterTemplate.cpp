@@ -282,6 +282,12 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // The floor is ground while it is within 1.18 m of the pelvis (0.97 m up when standing):
     // a jump or a throw that lifts the fighter higher leaves it loose until it lands.
     state.groundCheckHeight = 1.1f;
+    // Getting up from a knock-out, the root's spring ramps to 60000 in two seconds while it
+    // swings the lying body upright; on a damper of 500 the swing throws the pelvis to 2.2 m
+    // and both feet 1.7 m off the floor. On 5000 the pelvis rises to 1.07 m at most and the
+    // feet stay within 11 cm of the floor; stiffer dampers than that make the iterative joint
+    // solve ring (at 20000 the pelvis goes to 1.15 m, at 40000 to 3 m).
+    state.gettingUpDamper = 5000;
 
     kn::Object& centre = root.object().createChild("Center_Of_Mass");
     procedural.dependencies = hub;

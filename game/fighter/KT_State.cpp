@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float kGettingUpDamper = 500;
 constexpr float kDamageCooldown = 0.3f;  // s of game time
 
 // The names of the striking objects that count as a punch and as a kick.
@@ -122,7 +121,7 @@ void KT_State::ActiveMode() {
                                   : (input ? balanceRecoverySpeed : balanceRecoverySpeed / 3);
         springRamp += rate * 1000 * kn::clamp01(engine().time().physicsStep());
         player.rootJointDrive.positionSpring = float(springRamp);
-        player.rootJointDrive.positionDamper = kGettingUpDamper;
+        player.rootJointDrive.positionDamper = gettingUpDamper;
         player.rootJoint->slerpDrive = player.rootJointDrive;
 
         // Getting up from a knock-out the legs pull with the root and spread.
