@@ -53,7 +53,10 @@ public:
     // The fighters' drives and their getting-up were tuned on the iterative solve, which never
     // delivers their full torque: solved exactly, a fighter getting up from a knock-out is
     // thrown 1.6 m into the air by its root's drive to the world, and its gait and kneeling
-    // change. Exact becomes the default once those are tuned for it.
+    // change. Exact becomes the default once those are tuned for it. Switched on as things
+    // stand, three fighter tests fail: walking keeps 4.68 of its 5.5 m/s (the feet's drag reaches
+    // the pelvis whole), the stepping foot trails instead of swinging ahead, and a fighter that
+    // lands flat from the ledge is thrown 3 m up as its legs straighten under it.
     enum class JointSolve { Exact, Iterative };
     JointSolve jointSolve() const;
     void setJointSolve(JointSolve solve);
