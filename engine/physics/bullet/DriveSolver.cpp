@@ -80,8 +80,8 @@ JointTree::Vector6 jacobian(const btVector3& linear, const btVector3& angular) {
 }  // namespace
 
 // Every dynamic body on a joint of ours is a node; a joint whose two bodies are already in one
-// tree closes a loop and keeps its rows in the sweeps. Rebuilt at every step, so that a joint
-// made, broken or moved to another body in play is in the right tree at once.
+// tree closes a loop. Rebuilt at every step, so that a joint made, broken or moved to another
+// body in play is in the right tree at once.
 void DriveSolver::buildTrees() {
     tree_.clear();
     treeRows_.clear();
