@@ -201,7 +201,8 @@ void DriveSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObjec
     const int pushIterations = std::max(4, info.m_numIterations / 3);
     for (int iteration = 0; iteration < pushIterations; ++iteration) {
         forEachJointRow([this](btSolverConstraint& row, JointConstraint&, int) {
-            if (row.m_rhsPenetration != 0 || row.m_appliedPushImpulse != 0)
+            const bool inATree = row.m_overrideNumSolverIterations == 0;  // closed by JointProjection
+            if (!inATree && (row.m_rhsPenetration != 0 || row.m_appliedPushImpulse != 0))
                 solvePush(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
         });
     }
