@@ -60,23 +60,17 @@ public:
 
     void joint(TestJoint j) { joints.push_back(j); }
 
-    // Fills the tree; the rows of joints it refuses are left out. Returns how many it refused.
-    int build(JointTree& tree) {
+    void build(JointTree& tree) {
         tree.clear();
         rows.clear();
         for (const TestBody& b : bodies) tree.addBody(1 / b.mass, b.inverseInertia);
-        int refused = 0;
         for (const TestJoint& j : joints) {
-            if (tree.addJoint(j.a, j.b) == JointTree::kWorld) {
-                ++refused;
-                continue;
-            }
+            tree.addJoint(j.a, j.b);
             for (const JointTree::Row& row : rowsOf(j)) {
                 tree.addRow(row);
                 rows.push_back({row, j.a, j.b});
             }
         }
-        return refused;
     }
 
     // J·v for a row over the bodies' velocities (six per body).
@@ -218,14 +212,37 @@ TEST(JointTree, AChainHeldFastToTheWorldAtBothEndsStillSolves) {
     expectExactSolve(forest, true, 1e-6);
 }
 
-// A ring of four: the joint that closes it is refused, the rest solves as a chain.
-TEST(JointTree, AJointClosingALoopIsLeftOut) {
-    Forest forest(4);
-    for (int i = 0; i < 4; ++i) forest.body({double(i), 0, 0}, 3);
-    for (int i = 0; i < 4; ++i) forest.joint({i, (i + 1) % 4, {i + 0.5, 0, 0}, 0, 3, 1e-3});
+// Joints that close loops: a ring of four with soft drives, and a chain of hinges hanging from
+// the world with a second one hanging from it by two grips (a grab with both hands: the first
+// grip joins the two trees, the second closes a loop), its light and heavy links making it
+// stiff. Every row is met, loop rows too.
+TEST(JointTree, JointsClosingLoopsAreSolvedExactly) {
+    Forest ring(4);
+    const Vector3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.3}};
+    for (const Vector3& c : corners) ring.body(c, 3);
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 &a = corners[i], &b = corners[(i + 1) % 4];
+        ring.joint({i, (i + 1) % 4, {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2}, 0, 3, 1e-3});
+    }
     JointTree tree;
-    EXPECT_EQ(forest.build(tree), 1);
-    expectExactSolve(forest, false, 1e-8);
+    ring.build(tree);
+    EXPECT_EQ(tree.loopRowCount(), 6);
+    SCOPED_TRACE("ring");
+    expectExactSolve(ring, false, 1e-7);
+
+    Forest grip(5);
+    for (int chain = 0; chain < 2; ++chain)
+        for (int i = 0; i < 5; ++i) {
+            const int link = grip.body({chain * 0.2, 2 - 0.3 * i - 0.15, 0}, i % 2 ? 70 : 1.5);
+            if (i > 0 || chain == 0)
+                grip.joint({link, i == 0 ? -1 : link - 1, {chain * 0.2, 2 - 0.3 * i, 0}, i == 0 ? 0 : 2, i == 0 ? 3 : 1, 1e-3});
+        }
+    grip.joint({4, 9, {0.1, 0.5, 0}, 0, 0, 0});
+    grip.joint({3, 8, {0.1, 0.8, 0}, 0, 0, 0});
+    grip.build(tree);
+    EXPECT_EQ(tree.loopRowCount(), 3);
+    SCOPED_TRACE("grip");
+    expectExactSolve(grip, false, 1e-8);
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ JointTree::Vector6 jacobian(const btVector3& linear, const btVector3& angular) {
 }  // namespace
 
 // Every dynamic body on a joint of ours is a node; a joint whose two bodies are already in one
-// tree closes a loop and keeps its rows in the sweeps. Rebuilt at every step, so that a joint
-// made, broken or moved to another body in play is in the right tree at once.
+// tree closes a loop. Rebuilt at every step, so that a joint made, broken or moved to another
+// body in play is in the right tree at once.
 void DriveSolver::buildTrees() {
     tree_.clear();
     treeRows_.clear();
@@ -201,7 +201,8 @@ void DriveSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObjec
     const int pushIterations = std::max(4, info.m_numIterations / 3);
     for (int iteration = 0; iteration < pushIterations; ++iteration) {
         forEachJointRow([this](btSolverConstraint& row, JointConstraint&, int) {
-            if (row.m_rhsPenetration != 0 || row.m_appliedPushImpulse != 0)
+            const bool inATree = row.m_overrideNumSolverIterations == 0;  // closed by JointProjection
+            if (!inATree && (row.m_rhsPenetration != 0 || row.m_appliedPushImpulse != 0))
                 solvePush(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
         });
     }

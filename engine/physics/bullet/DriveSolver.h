@@ -13,8 +13,9 @@
 // Gauss–Seidel does not converge on a jointed tree of twelve bodies in any affordable number
 // of sweeps, so the equality rows of our joints (anchors, locked axes, drives without a force
 // limit) are solved exactly instead, tree by tree (JointTree), inside each sweep:
-//   1. Bullet's sweep over what stays iterative: contacts, friction, limits, rows with bounds,
-//      and the rows of joints that close a loop (a grab between two fighters).
+//   1. Bullet's sweep over what stays iterative: contacts, friction, limits and rows with
+//      bounds. The rows of a joint that closes a loop (a prop held in both hands) are solved
+//      with the trees, through the Schur complement JointTree explains.
 //   2. The trees' rows all at once, against the body velocities v the sweep left:
 //        (J W Jᵀ + Γ) Δλ = r,   r = b − J·v − Γ·λ
 //      with b each row's velocity target and λ its impulse so far. With Bullet's row form

@@ -3,6 +3,8 @@
 // sweeps a fast body's motion only when the body's shape is convex, although the sweep uses a
 // sphere of the body's own size anyway; our bodies are compounds of their colliders, so the
 // motion is integrated here, with the same sweep for convex and compound shapes.
+#include "engine/physics/bullet/JointProjection.h"
+
 #include <btBulletDynamicsCommon.h>
 
 namespace kn::physics {
@@ -11,6 +13,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // With the exact joint solve: the joints' held rows closed after the integration.
+    bool projectJoints = false;
+
 protected:
     void integrateTransforms(btScalar timeStep) override;
 
@@ -18,6 +23,8 @@ private:
     // The fraction of this step's motion (0..1] a fast body may travel before it meets
     // something it collides with; 1 when nothing is in the way.
     btScalar sweptFraction(btRigidBody& body, const btTransform& predicted);
+
+    JointProjection projection_;
 };
 
 }  // namespace kn::physics

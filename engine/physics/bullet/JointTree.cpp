@@ -86,6 +86,7 @@ void JointTree::clear() {
     bodies_.clear();
     joints_.clear();
     rows_.clear();
+    loopRows_.clear();
 }
 
 int JointTree::addBody(double inverseMass, const std::array<double, 9>& inverseInertia) {
@@ -103,16 +104,18 @@ int JointTree::findSet(int body) {
 
 int JointTree::addJoint(int bodyA, int bodyB) {
     if (bodyA == kWorld && bodyB == kWorld) return kWorld;
+    bool closesLoop = false;
     if (bodyA != kWorld && bodyB != kWorld) {
         const int a = findSet(bodyA), b = findSet(bodyB);
-        if (a == b) return kWorld;
-        bodies_[a].unionParent = b;
+        closesLoop = a == b;
+        if (!closesLoop) bodies_[a].unionParent = b;
     }
-    joints_.push_back({{bodyA, bodyB}, int(rows_.size()), 0});
+    joints_.push_back({{bodyA, bodyB}, int(rows_.size()), 0, closesLoop});
     return int(joints_.size()) - 1;
 }
 
 void JointTree::addRow(const Row& row) {
+    if (joints_.back().closesLoop) loopRows_.push_back({int(rows_.size()), int(joints_.size()) - 1});
     rows_.push_back(row);
     ++joints_.back().rows;
 }
@@ -152,13 +155,13 @@ void JointTree::order() {
     adjacencyStart_.assign(bodyCount + 1, 0);
     for (const Joint& j : joints_)
         for (int b : j.body)
-            if (b != kWorld) ++adjacencyStart_[b + 1];
+            if (b != kWorld && !j.closesLoop) ++adjacencyStart_[b + 1];
     for (int b = 0; b < bodyCount; ++b) adjacencyStart_[b + 1] += adjacencyStart_[b];
     adjacency_.resize(adjacencyStart_[bodyCount]);
     adjacencyFill_.assign(adjacencyStart_.begin(), adjacencyStart_.end() - 1);
     for (int j = 0; j < jointCount; ++j)
         for (int b : joints_[j].body)
-            if (b != kWorld) adjacency_[adjacencyFill_[b]++] = j;
+            if (b != kWorld && !joints_[j].closesLoop) adjacency_[adjacencyFill_[b]++] = j;
 
     rootJoint_.assign(bodyCount, -1);
     rootHard_.assign(bodyCount, 0);
@@ -280,9 +283,109 @@ void JointTree::factor() {
         Block& dp = diagonal_[n.parent];
         for (int k = 0; k < 36; ++k) dp[k] -= part[k];
     }
+    factorLoops();
+}
+
+double JointTree::rowDot(int row, const Joint& joint, const double* perBody) const {
+    double sum = 0;
+    for (int side = 0; side < 2; ++side) {
+        if (joint.body[side] == kWorld) continue;
+        const Vector6& jac = side == 0 ? rows_[row].onA : rows_[row].onB;
+        const double* x = perBody + 6 * joint.body[side];
+        for (int c = 0; c < 6; ++c) sum += jac[c] * x[c];
+    }
+    return sum;
+}
+
+void JointTree::addRowImpulse(int row, const Joint& joint, double impulse, double* perBody) const {
+    for (int side = 0; side < 2; ++side) {
+        if (joint.body[side] == kWorld) continue;
+        const Body& b = bodies_[joint.body[side]];
+        const Vector6& jac = side == 0 ? rows_[row].onA : rows_[row].onB;
+        double* x = perBody + 6 * joint.body[side];
+        for (int c = 0; c < 3; ++c) x[c] += b.inverseMass * jac[c] * impulse;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) x[3 + r] += b.inverseInertia[r * 3 + c] * jac[3 + c] * impulse;
+    }
+}
+
+// u_l and t_l for each loop row, then S and its Cholesky factor. A hard loop row that the
+// trees make redundant would leave S singular: every hard loop row carries a softness of
+// kLoopRegularisation·K_kk. Far smaller than kRegularisation: a stiff loop (a ring of links
+// held by soft drives) has S_kk as small as 1e-4·K_kk, and the softness must stay far below it.
+void JointTree::factorLoops() {
+    const int m = int(loopRows_.size());
+    if (m == 0) return;
+    const int rowCount = int(rows_.size()), values = 6 * int(bodies_.size());
+    loopVelocity_.assign(std::size_t(m) * values, 0);
+    loopImpulse_.assign(std::size_t(m) * rowCount, 0);
+    scratchRows_.resize(rowCount);
+    scratchBodies_.resize(values);
+    for (int l = 0; l < m; ++l) {
+        double* u = &loopVelocity_[std::size_t(l) * values];
+        addRowImpulse(loopRows_[l].row, joints_[loopRows_[l].joint], 1, u);
+        for (const Joint& j : joints_)
+            for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) scratchRows_[k] = j.closesLoop ? 0 : -rowDot(k, j, u);
+        solveTrees(scratchRows_.data(), &loopImpulse_[std::size_t(l) * rowCount], scratchBodies_.data());
+        for (int c = 0; c < values; ++c) u[c] += scratchBodies_[c];
+    }
+    schur_.assign(std::size_t(m) * m, 0);
+    for (int k = 0; k < m; ++k)
+        for (int l = 0; l <= k; ++l) {
+            const LoopRow& row = loopRows_[k];
+            const double a = rowDot(row.row, joints_[row.joint], &loopVelocity_[std::size_t(l) * values]);
+            const double b = rowDot(loopRows_[l].row, joints_[loopRows_[l].joint], &loopVelocity_[std::size_t(k) * values]);
+            schur_[k * m + l] = (a + b) / 2;
+        }
+    for (int k = 0; k < m; ++k) {
+        const Row& row = rows_[loopRows_[k].row];
+        schur_[k * m + k] += row.softness > 0 ? row.softness : kLoopRegularisation * rowInverseMass(row, joints_[loopRows_[k].joint]);
+    }
+    // In place: the lower half becomes L with S = L Lᵀ.
+    for (int k = 0; k < m; ++k) {
+        double pivot = schur_[k * m + k];
+        for (int j = 0; j < k; ++j) pivot -= schur_[k * m + j] * schur_[k * m + j];
+        const double d = std::sqrt(std::max(pivot, 1e-30));
+        schur_[k * m + k] = d;
+        for (int i = k + 1; i < m; ++i) {
+            double v = schur_[i * m + k];
+            for (int j = 0; j < k; ++j) v -= schur_[i * m + j] * schur_[k * m + j];
+            schur_[i * m + k] = v / d;
+        }
+    }
 }
 
 void JointTree::solve(const double* residual, double* impulse, double* velocityChange) {
+    solveTrees(residual, impulse, velocityChange);
+    const int m = int(loopRows_.size());
+    if (m == 0) return;
+    const int rowCount = int(rows_.size()), values = 6 * int(bodies_.size());
+    // S Δλ_L = r_L − J_L Δv⁰, by L y = b, then Lᵀ x = y.
+    loopResidual_.resize(m);
+    for (int k = 0; k < m; ++k) {
+        const LoopRow& row = loopRows_[k];
+        double v = residual[row.row] - rowDot(row.row, joints_[row.joint], velocityChange);
+        for (int j = 0; j < k; ++j) v -= schur_[k * m + j] * loopResidual_[j];
+        loopResidual_[k] = v / schur_[k * m + k];
+    }
+    for (int k = m; k-- > 0;) {
+        double v = loopResidual_[k];
+        for (int i = k + 1; i < m; ++i) v -= schur_[i * m + k] * loopResidual_[i];
+        loopResidual_[k] = v / schur_[k * m + k];
+    }
+    for (int l = 0; l < m; ++l) {
+        const double lambda = loopResidual_[l];
+        impulse[loopRows_[l].row] = lambda;
+        const double* u = &loopVelocity_[std::size_t(l) * values];
+        for (int c = 0; c < values; ++c) velocityChange[c] += u[c] * lambda;
+        const double* t = &loopImpulse_[std::size_t(l) * rowCount];
+        for (const Joint& j : joints_)
+            if (!j.closesLoop)
+                for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) impulse[k] += t[k] * lambda;
+    }
+}
+
+void JointTree::solveTrees(const double* residual, double* impulse, double* velocityChange) {
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const Node& n = nodes_[i];
         Vector& x = work_[i];

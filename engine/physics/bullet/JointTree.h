@@ -25,7 +25,14 @@
 // hands gripping a bar) still solves; every other row is solved as it stands. All in
 // double precision: the same solve in float was 2 % off on a fighter.
 //
-// Joints that would close a loop are refused (their rows stay with the iterations).
+// A joint that would close a loop (a grab between two fighters, a prop held in both hands) is
+// solved on top of the trees through the Schur complement of its rows L:
+//     S = J_L H⁻¹ J_Lᵀ + Γ_L,     S_kl = J_k·u_l + γ_l δ_kl,
+// where u_l is the velocity change of a unit impulse on loop row l with the trees answering it
+// (u_l = W J_lᵀ + Δv of the tree solve of −J_T W J_lᵀ): m tree solves for m loop rows, once per
+// factor. A solve is then one tree solve of the tree rows' residual (Δλ_T⁰, Δv⁰), the small
+// dense system  S Δλ_L = r_L − J_L Δv⁰,  and the loops' impulses added with the trees' answer
+// to them:  Δv = Δv⁰ + Σ u_l Δλ_l,  Δλ_T = Δλ_T⁰ + Σ t_l Δλ_l  (t_l the tree impulses of u_l).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -40,6 +47,7 @@ public:
         double softness = 0;   // γ, in the units of K (0: a hard row)
     };
     static constexpr double kRegularisation = 1e-7;
+    static constexpr double kLoopRegularisation = 1e-12;  // see factorLoops
     static constexpr int kWorld = -1;
     // Two bodies have six degrees of freedom between them: more rows than that are redundant.
     static constexpr int kMaxRowsPerJoint = 6;
@@ -48,7 +56,7 @@ public:
     // A body by its inverse mass (1/kg, > 0) and inverse world inertia (row-major 3×3).
     int addBody(double inverseMass, const std::array<double, 9>& inverseInertia);
     // A joint between two bodies (kWorld: nothing the solve moves); its rows follow with
-    // addRow. kWorld when it joins no body or would close a loop: add no rows for it then.
+    // addRow. kWorld when it joins no body: add no rows for it then.
     int addJoint(int bodyA, int bodyB);
     // A row of the joint added last (at most kMaxRowsPerJoint; a joint needs one at least).
     // Rows are numbered in the order they are added.
@@ -60,6 +68,8 @@ public:
     void factor();
     // The impulses (one per row) and velocity changes (six per body) for the rows' residuals.
     void solve(const double* residual, double* impulse, double* velocityChange);
+    // Rows of the joints that close loops (solved through S above).
+    int loopRowCount() const { return int(loopRows_.size()); }
 
 private:
     // Every block is 6×6: a joint's block has its rows first and, below them, rows that are
@@ -75,6 +85,7 @@ private:
     struct Joint {
         int body[2];  // kWorld for a side that does not move
         int firstRow = 0, rows = 0;
+        bool closesLoop = false;
     };
     // A body or a joint of the forest, in the order of elimination.
     struct Node {
@@ -98,6 +109,12 @@ private:
     // H between a node and its parent (rows: the node's, columns: the parent's).
     Block couplingToParent(const Node& node) const;
     double rowInverseMass(const Row& row, const Joint& joint) const;
+    // J_k·x over six values per body, and x += W J_kᵀ λ.
+    double rowDot(int row, const Joint& joint, const double* perBody) const;
+    void addRowImpulse(int row, const Joint& joint, double impulse, double* perBody) const;
+    // The trees alone: the loop rows' residuals are not read and their impulses not written.
+    void solveTrees(const double* residual, double* impulse, double* velocityChange);
+    void factorLoops();
 
     std::vector<Body> bodies_;
     std::vector<Joint> joints_;
@@ -110,6 +127,15 @@ private:
     std::vector<int> adjacencyStart_, adjacency_, adjacencyFill_;  // the joints on each body
     std::vector<int> rootJoint_, rootHard_;
     std::vector<char> treeDone_;
+
+    struct LoopRow {
+        int row, joint;
+    };
+    std::vector<LoopRow> loopRows_;
+    std::vector<double> loopVelocity_;  // u_l, six per body, for each loop row l
+    std::vector<double> loopImpulse_;   // t_l, one per row, for each loop row l
+    std::vector<double> schur_;         // the Cholesky factor of S, m × m, lower
+    std::vector<double> scratchRows_, scratchBodies_, loopResidual_;
 };
 
 }  // namespace kn::physics
