@@ -30,6 +30,7 @@ script lines: the time in game seconds, then one of
   mouse move DX DY
   wheel DY
   impulse TARGET PART X Y Z   TARGET: player, enemy or an object's name; PART: an object below it
+  knockout TARGET             knocks that fighter out, as a knock-out blow to the head would
   timescale X
   screenshot FILE
 '#' starts a comment.

@@ -83,9 +83,30 @@ void RunReport::recordFrame(double frameMilliseconds, double runTime, const std:
         float tilt = tiltDegrees(status.root->transform().rotation());
         r.minRootHeight = r.seen ? std::min(r.minRootHeight, r.rootPosition.y) : r.rootPosition.y;
         r.maxTiltDegrees = r.seen ? std::max(r.maxTiltDegrees, tilt) : tilt;
+        r.maxLean = r.seen ? std::max(r.maxLean, status.lean) : status.lean;
+        r.maxJointGapMm = std::max(r.maxJointGapMm, status.maxJointGapMm);
+        const bool gettingUp = status.active && !status.balanced;
+        if (gettingUp && std::isfinite(status.feetLift))
+            r.maxFeetLift = std::isfinite(r.maxFeetLift) ? std::max(r.maxFeetLift, status.feetLift) : status.feetLift;
+        recordSteps(r, status);
+        if (status.offBalance) r.lastOffBalance = runTime;
         r.seen = true;
         if (tracePoint) r.trace.push_back({runTime, r.rootPosition, tilt});
     }
+}
+
+void RunReport::recordSteps(FighterRecord& r, const FighterStatus& status) {
+    if (status.stepping != r.stepping) {
+        if (std::isfinite(r.stepPeak)) r.stepPeaks.push_back(r.stepPeak);
+        r.stepPeak = NAN;
+        r.stepping = status.stepping;
+        if (status.stepping != FighterStatus::Step::None) {
+            ++r.steps;
+            if (status.offBalance) ++r.catchingSteps;
+        }
+    }
+    if (std::isfinite(status.stepLift)) r.stepPeak = std::isfinite(r.stepPeak) ? std::max(r.stepPeak, status.stepLift)
+                                                                              : status.stepLift;
 }
 
 std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_t physicsSteps) const {
@@ -108,6 +129,11 @@ std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_
             << ", \"balanced\": " << boolean(r.last.balanced && !gone) << ", \"knocked_out\": " << boolean(r.last.knockedOut)
             << ", \"hp\": " << number(r.last.hp) << ", \"root\": " << vec3(r.rootPosition)
             << ", \"min_root_height\": " << number(r.minRootHeight) << ", \"max_tilt_deg\": " << number(r.maxTiltDegrees)
+            << ", \"max_lean_m\": " << number(r.maxLean)
+            << ", \"max_joint_gap_mm\": " << number(r.maxJointGapMm) << ", \"steps\": " << r.steps
+            << ", \"catching_steps\": " << r.catchingSteps
+            << ", \"step_lift_m\": " << number(r.stepPeaks.empty() ? NAN : summarise(r.stepPeaks).median)
+            << ", \"last_off_balance_s\": " << number(r.lastOffBalance) << ", \"getting_up_feet_lift_m\": " << number(r.maxFeetLift)
             << ",\n     \"trace\": [";
         for (std::size_t k = 0; k < r.trace.size(); ++k) {
             const TracePoint& p = r.trace[k];

@@ -34,10 +34,22 @@ private:
         kn::Vec3 rootPosition{0};
         float minRootHeight = 0;
         float maxTiltDegrees = 0;
+        float maxLean = 0;
+        float maxJointGapMm = 0;
+        float maxFeetLift = NAN;  // m, while getting up: how far both feet were off the ground at once
+        // Steps: how many began, how many of them to catch a lean, and the highest each one
+        // lifted its foot.
+        int steps = 0;
+        int catchingSteps = 0;
+        FighterStatus::Step stepping = FighterStatus::Step::None;
+        float stepPeak = NAN;
+        std::vector<double> stepPeaks;
+        double lastOffBalance = NAN;  // s of the run
         std::vector<TracePoint> trace;
         bool seen = false;
     };
     FighterRecord& recordOf(const FighterStatus& status);
+    static void recordSteps(FighterRecord& r, const FighterStatus& status);
 
     std::vector<double> frameMs_, stepMs_;
     std::vector<FighterRecord> fighters_;

@@ -155,7 +155,7 @@ int runGame(const RunOptions& options, const Game& game) {
     }
 
     engine.loadScene(sceneIndex);
-    ScriptPlayer player(std::move(script.commands));
+    ScriptPlayer player(std::move(script.commands), game.knockOut);
     const std::optional<double> fixedFrame = options.fixedFrameTime();
     const bool finalPicture = !options.screenshotPath.empty();
     int status = 0;

@@ -16,6 +16,8 @@ struct Game {
     std::function<void(kn::Engine&)> addScenes;
     // Lists the fighters for the report; none before the game has fighters.
     FighterSource fighters;
+    // Knocks out a fighter (the script's knockout command); none before the game has fighters.
+    FighterKnockOut knockOut;
     // Hands the player's fighter to the phone's on-screen controls (--mobile).
     std::function<void(kn::Engine&)> enterMobileMode;
     // Renders the pose gallery into a folder (--poses); false with the reason in error.

@@ -43,10 +43,11 @@ public:
         if (verb == "mouse") return mouse();
         if (verb == "wheel") return wheel();
         if (verb == "impulse") return impulse();
+        if (verb == "knockout") return knockout();
         if (verb == "timescale") return timescale();
         if (verb == "screenshot") return screenshot();
         return "unknown command '" + std::string(verb) +
-               "' (expected key, mouse, wheel, impulse, timescale or screenshot)";
+               "' (expected key, mouse, wheel, impulse, knockout, timescale or screenshot)";
     }
 
 private:
@@ -120,6 +121,13 @@ private:
         if (auto bad = numberAt(5, y, "Y"); !bad.empty()) return bad;
         if (auto bad = numberAt(6, z, "Z"); !bad.empty()) return bad;
         c_.impulse = {float(x), float(y), float(z)};
+        return "";
+    }
+
+    std::string knockout() {
+        if (auto bad = arity(3, "T knockout TARGET"); !bad.empty()) return bad;
+        c_.kind = ScriptCommand::Kind::KnockOut;
+        c_.target = std::string(w_[2]);
         return "";
     }
 

@@ -6,6 +6,7 @@
 //   T mouse move DX DY              pixels
 //   T wheel DY                      steps, > 0 away from the user
 //   T impulse TARGET PART X Y Z     N·s on the part's rigid body
+//   T knockout TARGET               the fighter knocked out, as by a knock-out blow
 //   T timescale X
 //   T screenshot FILE
 #include "engine/core/Math.h"
@@ -18,7 +19,7 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum class Kind { Key, MouseButton, MouseMove, Wheel, Impulse, TimeScale, Screenshot };
+    enum class Kind { Key, MouseButton, MouseMove, Wheel, Impulse, KnockOut, TimeScale, Screenshot };
     enum class Action { Down, Up, Press };
 
     double time = 0;  // s of game time from the start of the run
@@ -28,7 +29,7 @@ struct ScriptCommand {
     kn::Key key = kn::Key::Unknown;     // Key
     kn::MouseButton button = kn::MouseButton::Left;
     kn::Vec2 delta{0};                  // MouseMove; Wheel in y
-    std::string target, part;           // Impulse
+    std::string target, part;           // Impulse; KnockOut the target only
     kn::Vec3 impulse{0};                // Impulse
     float timeScale = 1;                // TimeScale
     std::string path;                   // Screenshot

@@ -46,6 +46,13 @@ void ScriptPlayer::run(const ScriptCommand& c, Engine& engine) {
         body->addForce(c.impulse, ForceMode::Impulse);
         break;
     }
+    case Kind::KnockOut: {
+        Object* root = findPart(engine, c.target, "Root");
+        if (!root || !knockOut_ || !knockOut_(*root))
+            std::fprintf(stderr, "kinetra: script line %d at %.3f s: no fighter '%s' to knock out\n", c.line, c.time,
+                         c.target.c_str());
+        break;
+    }
     case Kind::TimeScale: engine.time().setTimeScale(c.timeScale); break;
     case Kind::Screenshot: Renderer::of(engine).screenshot(c.path); break;
     }

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     }
     try {
         return runGame(*options,
-                       {.addScenes = addBuildList, .fighters = fighterSource(), .enterMobileMode = enterMobileMode,
+                       {.addScenes = addBuildList, .fighters = fighterSource(), .knockOut = fighterKnockOut(), .enterMobileMode = enterMobileMode,
                         .renderPoses = renderPoseGallery});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kinetra: %s\n", e.what());

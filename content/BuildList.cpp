@@ -11,3 +11,5 @@ void addBuildList(kn::Engine& engine) {
 }
 
 FighterSource fighterSource() { return listFighters; }
+
+FighterKnockOut fighterKnockOut() { return knockOutFighter; }

@@ -1,5 +1,6 @@
 #pragma once
-// The game's scenes in build order, and what the runner reports of its fighters.
+// The game's scenes in build order, what the runner reports of its fighters, and how its script
+// knocks one out.
 #include "content/FighterSource.h"
 
 namespace kn {
@@ -13,3 +14,6 @@ void addBuildList(kn::Engine& engine);
 // Lists the fighters of the running scene for the run report; empty until the game has
 // fighters to list.
 FighterSource fighterSource();
+
+// Knocks out a fighter for the runner's script.
+FighterKnockOut fighterKnockOut();

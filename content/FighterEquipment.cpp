@@ -1,5 +1,6 @@
 #include "content/FighterEquipment.h"
 
+#include "content/FighterTemplate.h"
 #include "content/FootDustEffect.h"
 #include "content/SoundSourceTemplate.h"
 #include "engine/audio/ClipLibrary.h"
@@ -79,6 +80,7 @@ void addFootDust(kn::Object& fighter, KT_Dependencies& hub) {
         auto& dust = partOf(fighter, foot).addComponent<KT_FootDust>();
         dust.dependencies = hub;
         dust.dustParticle = buildFootDust;
+        dust.dustDrop = kFootDustDrop;
     }
 }
 

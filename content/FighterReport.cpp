@@ -1,10 +1,32 @@
 #include "content/FighterReport.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_Player.h"
+#include "game/fighter/KT_Procedural.h"
 #include "game/fighter/KT_State.h"
+
+#include <algorithm>
+
+namespace {
+
+// How high a foot's lowest point (shin, shoe and toe) stands above the ground straight below
+// it; NaN with no ground within reach.
+float liftOf(kn::Engine& engine, const kn::RigidBody& foot, kn::LayerMask ground) {
+    float lowest = INFINITY;
+    for (const kn::Collider* collider : foot.object().getComponentsInChildren<kn::Collider>())
+        lowest = std::min(lowest, collider->bounds().min.y);
+    constexpr float kReach = 3;  // m below the foot's centre
+    auto floor = kn::PhysicsWorld::of(engine).raycast(foot.position(), -kn::kUp, kReach, ground);
+    return floor ? lowest - floor->point.y : NAN;
+}
+
+}  // namespace
 
 std::vector<FighterStatus> listFighters(kn::Engine& engine) {
     std::vector<FighterStatus> fighters;
@@ -20,7 +42,33 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
         status.knockedOut = state->isKnockedOut;
         status.hp = hub->health ? hub->health->playerHealth : 0;  // none before the fighter has hit points
         status.root = &hub->player->rootPhysics->object();
+        status.lean = hub->procedural ? hub->procedural->leanDistance() : 0;
+        for (const kn::Joint* joint : state->object().getComponentsInChildren<kn::Joint>())
+            status.maxJointGapMm = std::max(status.maxJointGapMm, joint->widestAnchorGap() * 1000);
+        if (const KT_Procedural* procedural = hub->procedural.get()) {
+            status.offBalance = procedural->isOffBalance();
+            const kn::RigidBody* foot = nullptr;
+            if (procedural->isSteppingLeft()) {
+                status.stepping = FighterStatus::Step::Left;
+                foot = hub->player->footLeftPhysics.get();
+            } else if (procedural->isSteppingRight()) {
+                status.stepping = FighterStatus::Step::Right;
+                foot = hub->player->footRightPhysics.get();
+            }
+            if (foot) status.stepLift = liftOf(engine, *foot, state->groundLayer);
+        }
+        const KT_Player& rig = *hub->player;
+        if (rig.footLeftPhysics && rig.footRightPhysics)
+            status.feetLift = std::min(liftOf(engine, *rig.footLeftPhysics, state->groundLayer),
+                                       liftOf(engine, *rig.footRightPhysics, state->groundLayer));
         fighters.push_back(status);
     }
     return fighters;
+}
+
+bool knockOutFighter(kn::Object& part) {
+    auto* hub = part.root().getComponent<KT_Dependencies>();
+    if (!hub || !hub->state) return false;
+    hub->state->KnockedOut();
+    return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The fighters of the running scene, for the runner's report.
+// The fighters of the running scene, for the runner's report and its knock-out command.
 #include "content/FighterSource.h"
 
 #include <vector>
@@ -10,3 +10,6 @@ class Engine;
 
 // Every fighter with a state, in scene order.
 std::vector<FighterStatus> listFighters(kn::Engine& engine);
+
+// Knocks out the fighter whose tree holds the part.
+bool knockOutFighter(kn::Object& part);

@@ -2,6 +2,7 @@
 // What the game tells the runner about its fighters, for the run report: the runner sits above
 // the game and takes a function (see BuildList.h) that lists, each time it is called, every
 // fighter of the running scene.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,17 @@ struct FighterStatus {
     bool balanced = true;     // standing on its balance, not loose or getting up
     bool knockedOut = false;
     float hp = 0;             // hit points left
+    float lean = 0;           // m: horizontal distance of its centre of mass from its balance check point
+    float maxJointGapMm = 0;  // the widest any of its joints' anchors have opened so far
+    bool offBalance = false;  // leaning past its catching distance: the catching pose and steps
+    enum class Step { None, Left, Right } stepping = Step::None;  // the leg whose step is under way
+    float stepLift = NAN;     // m: the stepping foot's lowest point above the ground below it
+    float feetLift = NAN;     // m: the same for the lower of the two feet: above 0, both are off the ground
     kn::Object* root = nullptr;  // the root part: its position and tilt are reported
 };
 
 using FighterSource = std::function<std::vector<FighterStatus>(kn::Engine&)>;
+
+// Knocks out the fighter a part belongs to, as a knock-out blow would; false when the part is
+// no fighter's.
+using FighterKnockOut = std::function<bool(kn::Object& part)>;

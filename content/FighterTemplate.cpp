@@ -288,11 +288,24 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // A sphere cast ignores what its sphere already touches at the start, so the sphere must
     // fit inside the pelvis: lying on its back the pelvis is 0.1 m above the floor.
     state.groundCheckRadius = 0.08f;
+    // The floor is ground while it is within 1.18 m of the pelvis (0.97 m up when standing):
+    // a jump or a throw that lifts the fighter higher leaves it loose until it lands.
+    state.groundCheckHeight = 1.1f;
+    // Getting up from a knock-out, the root's spring ramps to 60000 in two seconds while it
+    // swings the lying body upright; on a damper of 500 the swing throws the pelvis to 2.2 m
+    // and both feet 1.7 m off the floor. On 5000 the pelvis rises to 1.07 m at most and the
+    // feet stay within 11 cm of the floor; stiffer dampers than that make the iterative joint
+    // solve ring (at 20000 the pelvis goes to 1.15 m, at 40000 to 3 m).
+    state.gettingUpDamper = 5000;
 
     kn::Object& pelvis = bodyOf(BodyPart::root).object();
     kn::Object& centre = pelvis.createChild("Center_Of_Mass");
     procedural.dependencies = hub;
     procedural.enableStepPrediction = true;
+    // Legs on drives this stiff follow their rest target as fast as it moves: at the rate of 20
+    // they straighten from a kneel in a tenth of a second and throw the fighter up 0.6 m. At 3
+    // the pelvis rises no faster than the legs can bring it to a stop under gravity.
+    procedural.restorePoseSpeed = 3;
     procedural.centerMassPoint = centre.createChild("Center_Mass_Point");
     procedural.centerCheckPoint = centre.createChild("Center_Check_Point");
 

@@ -55,3 +55,6 @@ kn::Template fighterTemplate(FighterOptions options = {});
 // The rest-pose heights the fighter is built with, m above its feet.
 constexpr float kFighterPelvisHeight = 0.97f;
 constexpr float kFighterHeight = 1.8f;
+// A shin's centre stands 0.285 m above its shoe's sole; a puff of foot dust starts 0.06 m
+// above the sole, so that its 0.06 m ball of birth stays on the floor's upper side.
+constexpr float kFootDustDrop = 0.225f;

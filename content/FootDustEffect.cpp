@@ -17,7 +17,7 @@ kn::Object& buildFootDust(kn::Scene& scene) {
     puff.maxParticles = 16;
     puff.bursts = {{0, 10}};
     puff.shape = kn::ParticleSystem::Shape::Sphere;
-    puff.shapeRadius = 0.12f;
+    puff.shapeRadius = 0.06f;
     puff.sizeAtBirth = 0.6f;
     puff.sizeAtDeath = 1.8f;
     puff.colorAtDeath = {1, 1, 1, 0};

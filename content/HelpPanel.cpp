@@ -14,24 +14,18 @@ using namespace kn;
 
 namespace {
 
-// The keys of the fighter's keyboard-and-mouse source, then those of the window, the renderer
-// and the developer overlay.
+// The keys of the fighter's keyboard-and-mouse source that do something in play, the scene's
+// hot keys, then those of the window, the renderer and the developer overlay. A key joins the
+// list when what it does is built.
 constexpr ControlLine kControls[] = {
     {"W  A  S  D", "walk forward, left, back, right"},
     {"Left Shift", "run"},
-    {"Mouse", "look; aims a reach"},
     {"F (hold)", "turn with the mouse"},
     {"Left Ctrl", "kneel"},
     {"Space", "jump"},
-    {"Q  /  E", "punch left / right: hold to wind up, let go"},
-    {"Z  /  C", "kick left / right: hold to wind up, let go"},
-    {"Left mouse button", "reach and grab with the left hand"},
-    {"Right mouse button", "reach and grab with the right hand"},
-    {"G  /  H", "pick up or drop a weapon, left / right hand"},
-    {"N", "slow motion"},
     {"M", "velocity mode"},
     {"R", "restart"},
-    {"Escape", "leave"},
+    {"Escape", "leave for the first scene"},
     {"F1", "developer overlay"},
     {"F2", "show or hide this list"},
     {"F3", "physics debug view"},

@@ -14,6 +14,7 @@
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_State.h"
+#include "game/match/KT_DemoManager.h"
 #include "game/match/SettingValueManager.h"
 
 namespace {
@@ -84,6 +85,7 @@ void buildSandbox(kn::Scene& scene) {
     trackEachOther(player, opponent);
     trackEachOther(player, ledgeFighter);
 
+    scene.createObject("Demo Manager").addComponent<KT_DemoManager>().ReinitDepenecy(player);
     scene.createObject("Fighters Panel").addComponent<FightersPanel>();
     buildHelpPanel(scene);
 }

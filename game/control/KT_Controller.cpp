@@ -15,7 +15,6 @@
 #include "game/weapons/KT_Weapons.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -109,6 +108,9 @@ void KT_Controller::onPhysicsStep() {
         Kneel();
     }
     if (state.isAlive && !state.isKnockedOut) HeadTracking();
+    // A press lives until this step only: one taken while limp or in the air is not kept for
+    // whenever the jump can next start.
+    jumpPressed = false;
 }
 
 // ---------------------------------------------------------------- direction
@@ -260,7 +262,7 @@ void KT_Controller::Jump() {
     KT_Player& player = *dependencies->player;
 
     // Take off, with one of the jump sounds at the head.
-    const bool jumpInput = intent.keyJump_Input || std::exchange(jumpPressed, false);
+    const bool jumpInput = intent.keyJump_Input || jumpPressed;
     if (dependencies->state->Grounded() && jumpInput && !jumping) {
         jumping = true;
         jumped = true;

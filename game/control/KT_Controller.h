@@ -79,7 +79,7 @@ private:
     // The look rotation of the head tracker's flattened forward.
     kn::Quat trackerFacing() const;
 
-    bool jumpPressed = false;  // a jump press seen in a frame, kept for the next physics step
+    bool jumpPressed = false;  // a jump press seen in a frame, kept until the next physics step ends
     float targetDistance() const;
 
     kn::Vec3 rotDir{0};                 // the smoothed direction while there is input; nothing reads it

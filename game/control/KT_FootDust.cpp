@@ -19,6 +19,6 @@ void KT_FootDust::onContactBegin(const kn::Contact& contact) {
     // 2. Not the fighter's own body.
     if (contact.otherObject && &contact.otherObject->root() == &object().root()) return;
     // 3.
-    kn::Vec3 sole = transform().position() - kn::Vec3(0, kDustDrop, 0);
+    kn::Vec3 sole = transform().position() - kn::Vec3(0, dustDrop, 0);
     engine().spawn(dustParticle, sole, transform().rotation(), state->particleContainer.get());
 }

@@ -12,7 +12,9 @@ public:
     kn::Ref<KT_Dependencies> dependencies;
     kn::Template dustParticle;  // the dust effect; none: no dust
 
-    static constexpr float kDustDrop = 0.4f;  // m below the foot's origin: the sole
+    // m below the foot's origin where the puff starts: its sole. 0.4 suits a foot whose origin
+    // is its ankle joint; a rig whose foot origin is elsewhere sets its own.
+    float dustDrop = 0.4f;
 
     void onContactBegin(const kn::Contact& contact) override;
 };

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr float kGettingUpDamper = 500;  // N·m·s per radian: the root's damper while getting up
 constexpr float kDamageCooldown = 0.3f;  // s of game time
 // The ramp rates are in thousands of N·m per radian of root spring per second: at a rate of 100
 // the root spring grows by 2000 a 0.02 s step.
@@ -148,7 +147,7 @@ void KT_State::ActiveMode() {
                                   : (input ? balanceRecoverySpeed : balanceRecoverySpeed / 3);
         springRamp += rate * kRampSpringPerRate * kn::clamp01(engine().time().physicsStep());
         player.rootJointDrive.positionSpring = float(springRamp);
-        player.rootJointDrive.positionDamper = kGettingUpDamper;
+        player.rootJointDrive.positionDamper = gettingUpDamper;
         setDrive(player.rootJoint, player.rootJointDrive);
 
         // Getting up from a knock-out the legs pull with the root and spread.

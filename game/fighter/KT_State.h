@@ -8,7 +8,7 @@
 //   state                       active  balanced  isKnockedOut  drives
 //   Upright                     true    true      false         every joint its own record
 //   Loose                       false   false     false         root `no`, others unchanged
-//   Getting up                  true    false     false         root ramping, damper 500
+//   Getting up                  true    false     false         root ramping, on gettingUpDamper
 //   Lying knocked out           false   false     true          root `no`, others `ragdoll`
 //   Getting up from knock-out   true    false     true          root and legs ramping, legs splayed
 //   Dead (isAlive false)        any     any       true          as the last RagdollMode left them
@@ -40,6 +40,10 @@ public:
     kn::LayerMask groundLayer;        // what counts as ground; the template leaves out the fighter's own layer
     float balanceRecoverySpeed = 100; // ramp rate of the root spring while recovering
     float recoverySpeed = 30;         // ramp rate after a knock-out without movement input
+    // N·m·s per radian: the damper of the root drive while its spring ramps back. The root is
+    // joined to the world, so a fighter lying on the floor is swung upright by that spring;
+    // too weak a damper lets the swing carry on and throw the body into the air.
+    float gettingUpDamper = 500;
     float ragdollModeDuration = 2;    // s a knocked-out fighter lies on the ground before getting up
     float reactForce = 150;           // N·s: impulse of an ordinary blow on the hit part
     float reactRequiredForce = 35;    // m/s: least relative speed of a contact that counts as a blow

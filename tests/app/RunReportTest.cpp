@@ -26,7 +26,7 @@ TEST(RunReport, TimingsAreSummarisedByMedianAndMaximum) {
     EXPECT_TRUE(has(json, "\"fighters\": []"));
 }
 
-TEST(RunReport, FightersKeepTheirLowestRootTheirGreatestTiltAndATenHertzTrace) {
+TEST(RunReport, FightersKeepTheirLowestRootGreatestTiltGreatestLeanAndATenHertzTrace) {
     Engine engine;
     Object& root = engine.createObject("Root");
     RunReport report;
@@ -34,6 +34,8 @@ TEST(RunReport, FightersKeepTheirLowestRootTheirGreatestTiltAndATenHertzTrace) {
     const float heights[] = {1.0f, 0.4f, 0.9f};
     for (int frame = 1; frame <= 60; ++frame) {
         root.transform().setPose({0, heights[frame % 3], 0}, frame == 30 ? E(0, 0, 80) : kIdentity);
+        status.lean = frame == 20 ? 0.35f : 0.01f * (frame % 5);
+        status.maxJointGapMm = frame == 20 ? 3.5f : 0.25f;
         report.recordFrame(1, frame / 60.0, {status});
     }
     std::string json = report.toJson(1, 60, 50);
@@ -42,6 +44,8 @@ TEST(RunReport, FightersKeepTheirLowestRootTheirGreatestTiltAndATenHertzTrace) {
     EXPECT_TRUE(has(json, "\"hp\": 75"));
     EXPECT_TRUE(has(json, "\"min_root_height\": 0.4"));
     EXPECT_TRUE(has(json, "\"max_tilt_deg\": 80"));
+    EXPECT_TRUE(has(json, "\"max_lean_m\": 0.35"));
+    EXPECT_TRUE(has(json, "\"max_joint_gap_mm\": 3.5"));
     EXPECT_TRUE(has(json, "\"root\": [0, 1, 0]"));  // frame 60: heights[0]
     // Points at 1/60, 0.1, 0.2 ... 0.9: ten in the second.
     std::size_t points = 0;
@@ -52,6 +56,54 @@ TEST(RunReport, FightersKeepTheirLowestRootTheirGreatestTiltAndATenHertzTrace) {
     engine.destroy(root);
     std::string after = report.toJson(1, 60, 50);
     EXPECT_TRUE(has(after, "\"alive\": false"));
+}
+
+// Steps as a walk and a stumble make them: a frame-by-frame timeline of which leg steps, how
+// high its foot is, whether the fighter is off balance and whether it is getting up.
+TEST(RunReport, StepsAreCountedWithTheirHighestLiftAndTheCatchingOnes) {
+    Engine engine;
+    Object& root = engine.createObject("Root");
+    RunReport report;
+    using Step = FighterStatus::Step;
+    struct Frame {
+        Step stepping;
+        float stepLift;
+        bool offBalance;
+        bool gettingUp;
+        float feetLift;
+    };
+    const Frame frames[] = {
+        {Step::None, NAN, false, false, 0.3f},     // in the air, not getting up: not counted
+        {Step::Right, 0.01f, false, false, 0},     // a step: peak 0.04
+        {Step::Right, 0.04f, false, false, 0},
+        {Step::Left, 0.02f, true, false, 0},       // a catching step: peak 0.06
+        {Step::Left, 0.06f, true, false, 0},
+        {Step::None, NAN, true, true, 0.02f},      // off balance for the last time; getting up
+        {Step::Right, 0.03f, false, true, 0.01f},  // a step with peak 0.03, still under way at the end
+        {Step::None, NAN, false, false, 0},
+    };
+    double t = 0;
+    for (const Frame& f : frames) {
+        FighterStatus status{.name = "F", .active = true, .balanced = !f.gettingUp, .root = &root};
+        status.stepping = f.stepping;
+        status.stepLift = f.stepLift;
+        status.offBalance = f.offBalance;
+        status.feetLift = f.feetLift;
+        t += 0.5;
+        report.recordFrame(1, t, {status});
+    }
+    std::string json = report.toJson(4, 8, 8);
+    EXPECT_TRUE(has(json, "\"steps\": 3, \"catching_steps\": 1")) << json;
+    EXPECT_TRUE(has(json, "\"step_lift_m\": 0.04,")) << json;  // the median of 0.04, 0.06 and 0.03
+    EXPECT_TRUE(has(json, "\"last_off_balance_s\": 3,")) << json;
+    EXPECT_TRUE(has(json, "\"getting_up_feet_lift_m\": 0.02")) << json;
+
+    // Nothing stepped, nothing got up: no figures.
+    RunReport quiet;
+    quiet.recordFrame(1, 0.5, {FighterStatus{.name = "G", .root = &root}});
+    std::string still = quiet.toJson(1, 1, 1);
+    EXPECT_TRUE(has(still, "\"steps\": 0, \"catching_steps\": 0, \"step_lift_m\": null")) << still;
+    EXPECT_TRUE(has(still, "\"last_off_balance_s\": null, \"getting_up_feet_lift_m\": null")) << still;
 }
 
 TEST(RunReport, NumbersJsonCannotHoldBecomeNull) {

@@ -100,3 +100,20 @@ TEST_F(PlayerFixture, ImpulsesFindThePartBelowTheTarget) {
     EXPECT_EQ(enemyHeads[0]->velocity(), Vec3(0));
     EXPECT_NEAR(crateBody.velocity().x, 2, 1e-4f);
 }
+
+// A knockout hands the game the target fighter's "Root" part; a target that is no fighter is
+// said on standard error and knocks nobody out.
+TEST_F(PlayerFixture, AKnockoutHandsTheGameTheTargetsRoot) {
+    Object& fighter = engine.createObject("Fighter_One");
+    Object& root = fighter.createChild("Player_Container").createChild("Root");
+    std::vector<Object*> knocked;
+    Script script = parseScript("0 knockout Fighter_One\n0 knockout nobody\n");
+    ASSERT_TRUE(script.errors.empty());
+    ScriptPlayer player(script.commands, [&](Object& part) {
+        knocked.push_back(&part);
+        return true;
+    });
+    frames(player, 1);
+    ASSERT_EQ(knocked.size(), 1u);
+    EXPECT_EQ(knocked[0], &root);
+}

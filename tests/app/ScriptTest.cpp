@@ -21,9 +21,10 @@ TEST(Script, EveryKindOfLineIsRead) {
         "2.5 wheel -1\n"
         "4 impulse player Head 0 0 30\n"
         "5 timescale 0.5\n"
-        "6 screenshot out/six.png\n");
+        "6 screenshot out/six.png\n"
+        "7 knockout enemy\n");
     ASSERT_TRUE(s.errors.empty()) << s.errors.front().message;
-    ASSERT_EQ(s.commands.size(), 10u);
+    ASSERT_EQ(s.commands.size(), 11u);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].kind, Kind::Key);
     EXPECT_EQ(c[0].action, Action::Down);
@@ -51,6 +52,8 @@ TEST(Script, EveryKindOfLineIsRead) {
     EXPECT_EQ(c[8].timeScale, 0.5f);
     EXPECT_EQ(c[9].kind, Kind::Screenshot);
     EXPECT_EQ(c[9].path, "out/six.png");
+    EXPECT_EQ(c[10].kind, Kind::KnockOut);
+    EXPECT_EQ(c[10].target, "enemy");
 }
 
 TEST(Script, CommandsRunInTimeOrderAndEqualTimesInLineOrder) {
@@ -84,6 +87,8 @@ TEST(Script, BadLinesAreNamedWithTheirNumberAndTheirFault) {
         {"1 wheel", "expected 'T wheel DY'"},
         {"1 impulse player Head 0 0", "expected 'T impulse TARGET PART X Y Z'"},
         {"1 impulse player Head 0 zero 0", "Y 'zero' is not a number"},
+        {"1 knockout", "expected 'T knockout TARGET'"},
+        {"1 knockout player now", "expected 'T knockout TARGET'"},
         {"1 timescale -1", "cannot be negative"},
         {"1 timescale fast", "X 'fast' is not a number"},
         {"1 screenshot", "expected 'T screenshot FILE"},

@@ -16,9 +16,15 @@ PARTS = ["Root", "Body_Lower", "Body_Upper", "Head", "Arm_Left", "Arm_Right", "H
          "Leg_Left", "Leg_Right", "Foot_Left", "Foot_Right"]
 
 
+# Fields that are null when what they measure did not happen in the run (no step was taken, the
+# fighter was never off balance or getting up); every other null is a NaN or an infinity.
+NULL_WHEN_ABSENT = {"step_lift_m", "last_off_balance_s", "getting_up_feet_lift_m"}
+
+
 def finite_report(name, report):
-    # NaN and infinities are written as null.
-    assert "null" not in json.dumps(report), f"{name}: a value went non-finite:\n{json.dumps(report)[:2000]}"
+    measured = dict(report)
+    measured["fighters"] = [{k: v for k, v in f.items() if k not in NULL_WHEN_ABSENT} for f in report["fighters"]]
+    assert "null" not in json.dumps(measured), f"{name}: a value went non-finite:\n{json.dumps(report)[:2000]}"
 
 
 # Blows that used to crash the game (1e18 and up) or to take a part through the floor (1e4 on an

@@ -191,7 +191,7 @@ TEST_F(State, TheRootSpringRampsBackInTheDocumentedNumberOfSteps) {
             ++steps;
             f.state.ActiveMode();
             if (!f.state.balanced) {
-                EXPECT_EQ(f.rig.rootJoint->slerpDrive.positionDamper, 500);
+                EXPECT_EQ(f.rig.rootJoint->slerpDrive.positionDamper, f.state.gettingUpDamper);
                 EXPECT_EQ(f.state.isKnockedOut, c.knockedOut);
             }
         }

@@ -12,7 +12,7 @@ kinetra, work = sys.argv[1], sys.argv[2]
 STANDING_PELVIS = 0.97  # m above the feet
 LEDGE_TOP = 2.0
 FIELDS = {"name", "player", "alive", "active", "balanced", "knocked_out", "hp", "root",
-          "min_root_height", "max_tilt_deg", "trace"}
+          "min_root_height", "max_tilt_deg", "max_lean_m", "trace"}
 # The fighter's parts with their masses (kg): a push of the whole body is one impulse per part.
 PART_MASSES = {"Root": 10, "Body_Lower": 11, "Body_Upper": 14, "Head": 5.6, "Arm_Left": 2, "Arm_Right": 2,
                "Hand_Left": 1.5, "Hand_Right": 1.5, "Leg_Left": 7, "Leg_Right": 7, "Foot_Left": 4.2,

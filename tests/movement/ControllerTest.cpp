@@ -189,6 +189,41 @@ TEST_F(Controller, AJumpPressedInAFrameWithoutAPhysicsStepStillJumps) {
     EXPECT_TRUE(m.controller.jumping);
 }
 
+// A press lives until the physics step after it and no longer: one made while the fighter is
+// knocked out or in the air is not kept until it could jump, seconds later.
+TEST_F(Controller, AJumpPressThatCannotJumpAtOnceIsDropped) {
+    struct Case {
+        const char* name;
+        kn::Vec3 at;
+        bool knockedOut;
+        float pressFrame;  // s: a frame this long runs no physics step when under 0.02
+    };
+    const Case cases[] = {
+        {"knocked out, frame with a step", {0, 0, 0}, true, kStep},
+        {"knocked out, frame without one", {0, 0, 0}, true, 0.01f},
+        {"falling, frame with a step", {0, 3, 0}, false, kStep},
+        {"falling, frame without one", {0, 3, 0}, false, 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mover m = spawnMover(c.at);
+        step(c.knockedOut ? 25 : 5);
+        if (c.knockedOut) m.body.state.KnockedOut();
+        step(30);
+        m.inputs.keyJump_Input = true;
+        engine.runFrame(c.pressFrame);
+        m.inputs.keyJump_Input = false;
+        step();
+        // Long enough to land, lie out the knock-out and stand up again.
+        const int stood = stepUntil([&] { return m.body.upright() && m.body.state.Grounded(); }, 600);
+        EXPECT_GT(stood, 0);
+        step(50);
+        EXPECT_FALSE(m.controller.jumped);
+        engine.destroy(m.body.root);
+        step();
+    }
+}
+
 TEST_F(Controller, AJumpWithTheLegsGoneOrInTheAirDoesNotStart) {
     Mover legless = spawnMover({-2, 0, 0});
     Mover airborne = spawnMover({2, 20, 0});

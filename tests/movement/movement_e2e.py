@@ -46,8 +46,9 @@ run = player_run("run", 4, ["0.5 key down Left_Shift", "0.5 key down W", "1.5 ke
 speed = speed_between(run["trace"], 1.1, 1.5)
 assert speed > 6.0, ("running speed", speed)
 
-# Jumping: the pelvis rises well above standing, comes down and the fighter stands again.
-jump = player_run("jump", 4, ["1.0 key down Space", "1.1 key up Space"])
+# Jumping: the pelvis rises well above standing, comes down and the fighter stands again. It is
+# loose from the top of the jump, so after landing its root spring ramps back for 1.8 s.
+jump = player_run("jump", 6, ["1.0 key down Space", "1.1 key up Space"])
 highest = max(sample[2] for sample in jump["trace"])
 assert highest > STANDING_PELVIS + 0.15, ("jump height", highest)
 stands(jump, "after the jump")

@@ -2,6 +2,7 @@
 // keyboard under the follow camera, opponents on the simple AI walking up to it, and the help
 // panel behind F2.
 #include "content/FighterLayers.h"
+#include "content/FighterTemplate.h"
 #include "content/HelpPanel.h"
 #include "content/SandboxScene.h"
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "game/control/KT_Controller.h"
 #include "game/control/KT_FootDust.h"
 #include "game/control/KT_Inputs.h"
 #include "game/control/KT_Sound.h"
@@ -20,6 +22,8 @@
 #include "game/fighter/KT_State.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -157,6 +161,54 @@ TEST_F(Sandbox, F2ShowsAndHidesTheControls) {
     EXPECT_TRUE(help->shown());
     press(Key::F2);
     EXPECT_FALSE(help->shown());
+}
+
+// The scene's hot keys, pressed on the player's keyboard: M flips the velocity mode, R builds
+// the sandbox afresh (the player back on its spot), Escape opens the first scene of the build.
+TEST_F(Sandbox, HotKeysFlipTheVelocityModeRestartAndLeave) {
+    KT_Controller& controller = *engine.find(sandbox::kPlayerName)->getComponent<KT_Controller>();
+    const bool velocityMode = controller.velocityMode;
+    press(Key::M);
+    EXPECT_NE(controller.velocityMode, velocityMode);
+
+    input.push(InputEvent::keyDown(Key::W));
+    step(50);
+    input.push(InputEvent::keyUp(Key::W));
+    const kn::Object* before = engine.find(sandbox::kPlayerName);
+    ASSERT_GT(glm::distance(pelvis(hubOf(sandbox::kPlayerName)), sandbox::kPlayerSpot + kn::Vec3(0, kFighterPelvisHeight, 0)), 1);
+    press(Key::R);
+    ASSERT_EQ(engine.activeScene().name(), sandbox::kName);
+    ASSERT_NE(engine.find(sandbox::kPlayerName), before);
+    KT_Dependencies& fresh = hubOf(sandbox::kPlayerName);
+    EXPECT_EQ(fresh.object().getComponent<KT_Controller>()->velocityMode, velocityMode);
+    EXPECT_LT(glm::distance(pelvis(fresh), sandbox::kPlayerSpot + kn::Vec3(0, kFighterPelvisHeight, 0)), 0.1f);
+
+    engine.addScene("Other", [](kn::Scene& scene) { scene.createObject("Other"); });
+    press(Key::Escape);
+    EXPECT_EQ(engine.activeScene().buildIndex(), 0);
+    EXPECT_EQ(engine.find(sandbox::kPlayerName)->getComponent<KT_Controller>()->velocityMode, velocityMode);
+}
+
+// Running feet puff dust where they meet the floor: every puff starts at a sole, on the floor's
+// upper side.
+TEST_F(Sandbox, RunningFeetRaiseDustFromTheFloor) {
+    kn::Object& effects = *engine.find("Particle_Container");
+    input.push(InputEvent::keyDown(Key::LeftShift));
+    input.push(InputEvent::keyDown(Key::W));
+    int puffs = 0;
+    std::vector<const kn::Object*> seen;
+    for (int i = 0; i < 150; ++i) {
+        step();
+        for (const auto& child : effects.children()) {
+            if (child->name != "Foot Dust" || std::ranges::find(seen, child.get()) != seen.end()) continue;
+            seen.push_back(child.get());
+            ++puffs;
+            const float height = child->transform().position().y;
+            EXPECT_GT(height, 0.04f);
+            EXPECT_LT(height, 0.12f);
+        }
+    }
+    EXPECT_GT(puffs, 4);
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 // As Bullet integrates, but sweeping every body whose motion this step exceeds its threshold:
 // one that would meet something stops where it meets it, keeping its velocity, so that the
-// next step finds the contact, solves it and reports it. The speed is held to kMaxSpeed first.
+// next step finds the contact, solves it and reports it. The speed is held to kMaxSpeed first;
+// after the integration the joints are closed on the new poses (JointProjection).
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -99,6 +100,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         }
         body.proceedToTransform(predicted);
     }
+    if (projectJoints) projection_.project(*this);
 }
 
 }  // namespace kn::physics

@@ -4,6 +4,8 @@
 // motion only when the body's shape is convex, although the sweep uses a sphere of the body's
 // own size anyway; our bodies are compounds of their colliders, so the motion is integrated
 // here, with the same sweep for convex and compound shapes.
+#include "engine/physics/bullet/JointProjection.h"
+
 #include <btBulletDynamicsCommon.h>
 
 namespace kn::physics {
@@ -15,6 +17,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // With the exact joint solve: the joints' held rows closed after the integration.
+    bool projectJoints = false;
+
 protected:
     void solveConstraints(btContactSolverInfo& info) override;
     void integrateTransforms(btScalar timeStep) override;
@@ -25,6 +30,8 @@ private:
     btScalar sweptFraction(btRigidBody& body, const btVector3& start, const btVector3& end);
 
     btAlignedObjectArray<btVector3> stepStarts_;  // each moving body's position before the solve
+
+    JointProjection projection_;
 };
 
 }  // namespace kn::physics

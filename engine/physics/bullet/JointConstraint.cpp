@@ -31,35 +31,33 @@ JointConstraint::JointConstraint(btRigidBody& a, btRigidBody& b) : btTypedConstr
 btTransform JointConstraint::worldFrameA() const { return m_rbA.getCenterOfMassTransform() * frameInA; }
 btTransform JointConstraint::worldFrameB() const { return m_rbB.getCenterOfMassTransform() * frameInB; }
 
-void JointConstraint::addRow(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower,
-                             btScalar upper, bool speculative) {
-    if (rowCount_ == kMaxRows) return;
-    Row& row = rows_[rowCount_++];
-    row = Row{kind, slot, axis, error, lower, upper, speculative};
+void JointConstraint::RowSet::add(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower,
+                                  btScalar upper, bool speculative) {
+    if (count == kMaxRows) return;
+    rows[count++] = Row{kind, slot, axis, error, lower, upper, speculative};
 }
 
 // A limited axis gets one row against the nearer of its bounds. A bound not yet reached is
 // room to move (speculative), so that a part swinging fast stops at the limit instead of
 // passing it for a step and springing back.
-void JointConstraint::addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high) {
+void JointConstraint::RowSet::addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high) {
     if (low > high) std::swap(low, high);
     if (high - low < btScalar(1e-6)) {
-        addRow(RowKind::Angular, slot, axis, value - low, -SIMD_INFINITY, SIMD_INFINITY);
+        add(RowKind::Angular, slot, axis, value - low, -SIMD_INFINITY, SIMD_INFINITY);
     } else if (value > (low + high) / 2) {
-        addRow(RowKind::Angular, slot, axis, value - high, -SIMD_INFINITY, 0, true);
+        add(RowKind::Angular, slot, axis, value - high, -SIMD_INFINITY, 0, true);
     } else {
-        addRow(RowKind::Angular, slot, axis, value - low, 0, SIMD_INFINITY, true);
+        add(RowKind::Angular, slot, axis, value - low, 0, SIMD_INFINITY, true);
     }
 }
 
-// The rows are chosen from the bodies' poses at the start of the solve (see the header).
-void JointConstraint::getInfo1(btConstraintInfo1* info) {
-    rowCount_ = 0;
+JointConstraint::RowSet JointConstraint::chooseRows() const {
+    RowSet set;
     const btTransform a = worldFrameA(), b = worldFrameB();
     const btMatrix3x3& axesA = a.getBasis();
     const btMatrix3x3& axesB = b.getBasis();
-    leverA_ = a.getOrigin() - m_rbA.getCenterOfMassPosition();
-    leverB_ = b.getOrigin() - m_rbB.getCenterOfMassPosition();
+    set.leverA = a.getOrigin() - m_rbA.getCenterOfMassPosition();
+    set.leverB = b.getOrigin() - m_rbB.getCenterOfMassPosition();
 
     // Linear: the anchor's offset from its rest place, along the joint's B axes.
     const btVector3 offset = a.getOrigin() - b.getOrigin();
@@ -68,7 +66,7 @@ void JointConstraint::getInfo1(btConstraintInfo1* info) {
     for (int i = 0; i < 3; ++i) {
         btVector3 n = axesB.getColumn(i);
         if (settings.linear[i] == Motion::Locked)
-            addRow(RowKind::Linear, i, n, n.dot(offset), -SIMD_INFINITY, SIMD_INFINITY);
+            set.add(RowKind::Linear, i, n, n.dot(offset), -SIMD_INFINITY, SIMD_INFINITY);
         if (settings.linear[i] == Motion::Limited) {
             limitedOffset += n * n.dot(offset);
             anyLimited = true;
@@ -77,7 +75,7 @@ void JointConstraint::getInfo1(btConstraintInfo1* info) {
     if (anyLimited) {
         btScalar distance = limitedOffset.length();
         if (distance > btScalar(1e-6))
-            addRow(RowKind::Linear, 3, limitedOffset / distance, distance - settings.linearLimit, -SIMD_INFINITY, 0, true);
+            set.add(RowKind::Linear, 3, limitedOffset / distance, distance - settings.linearLimit, -SIMD_INFINITY, 0, true);
     }
 
     // Angular: twist about joint x, then swing about the B frame's y and z.
@@ -94,31 +92,50 @@ void JointConstraint::getInfo1(btConstraintInfo1* info) {
     const btScalar highs[3] = {settings.highTwist, settings.swingY, settings.swingZ};
     for (int i = 0; i < 3; ++i) {
         if (settings.angular[i] == Motion::Locked)
-            addRow(RowKind::Angular, 4 + i, axes[i], angles[i], -SIMD_INFINITY, SIMD_INFINITY);
-        if (settings.angular[i] == Motion::Limited) addLimit(4 + i, axes[i], angles[i], lows[i], highs[i]);
+            set.add(RowKind::Angular, 4 + i, axes[i], angles[i], -SIMD_INFINITY, SIMD_INFINITY);
+        if (settings.angular[i] == Motion::Limited) set.addLimit(4 + i, axes[i], angles[i], lows[i], highs[i]);
     }
 
     // Drive: C = rotvec(q_rel · q_t⁻¹) with q_t⁻¹ = target, in the B frame.
     if (settings.drive.active()) {
         const btVector3 c = rotationVector(rel * settings.target);
         for (int i = 0; i < 3; ++i)
-            if (settings.angular[i] != Motion::Locked) addRow(RowKind::Drive, 7 + i, axesB.getColumn(i), c[i], 0, 0);
+            if (settings.angular[i] != Motion::Locked) set.add(RowKind::Drive, 7 + i, axesB.getColumn(i), c[i], 0, 0);
     }
+    return set;
+}
 
+// The rows are chosen from the bodies' poses at the start of the solve (see the header).
+void JointConstraint::getInfo1(btConstraintInfo1* info) {
+    step_ = chooseRows();
     // A slot without a row this step starts from nothing when it comes back.
     std::array<bool, kSlots> used{};
-    for (int j = 0; j < rowCount_; ++j) used[rows_[j].slot] = true;
+    for (int j = 0; j < step_.count; ++j) used[step_.rows[j].slot] = true;
     for (int slot = 0; slot < kSlots; ++slot)
         if (!used[slot]) lastImpulse_[slot] = 0;
 
-    info->m_numConstraintRows = rowCount_;
+    info->m_numConstraintRows = step_.count;
     info->nub = 0;
+}
+
+int JointConstraint::heldRows(HeldRow* out) const {
+    const RowSet set = chooseRows();
+    int held = 0;
+    for (int j = 0; j < set.count; ++j) {
+        const Row& row = set.rows[j];
+        if (row.kind == RowKind::Drive || row.lower > -SIMD_INFINITY || row.upper < SIMD_INFINITY) continue;
+        const btVector3 zero(0, 0, 0);
+        out[held++] = row.kind == RowKind::Linear
+                          ? HeldRow{row.axis, set.leverA.cross(row.axis), -row.axis, -set.leverB.cross(row.axis), row.error}
+                          : HeldRow{zero, row.axis, zero, -row.axis, row.error};
+    }
+    return held;
 }
 
 void JointConstraint::getInfo2(btConstraintInfo2* info) {
     const btScalar h = 1 / info->fps;
-    for (int j = 0; j < rowCount_; ++j) {
-        Row& row = rows_[j];
+    for (int j = 0; j < step_.count; ++j) {
+        Row& row = step_.rows[j];
         const int s = j * info->rowskip;
         btScalar* j1a = info->m_J1angularAxis + s;
         btScalar* j2a = info->m_J2angularAxis + s;
@@ -130,8 +147,8 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
                 j1l[k] = row.axis[k];
                 j2l[k] = -row.axis[k];
             }
-            angularA = leverA_.cross(row.axis);
-            angularB = -leverB_.cross(row.axis);
+            angularA = step_.leverA.cross(row.axis);
+            angularB = -step_.leverB.cross(row.axis);
         }
         for (int k = 0; k < 3; ++k) {
             j1a[k] = angularA[k];
@@ -163,26 +180,39 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
 }
 
 btScalar JointConstraint::warmStart(int row) const {
-    const Row& r = rows_[row];
+    const Row& r = step_.rows[row];
     return std::clamp(lastImpulse_[r.slot], r.lower, r.upper);
 }
 
 void JointConstraint::setRowImpulse(int row, btScalar impulse) {
-    rows_[row].impulse = impulse;
-    lastImpulse_[rows_[row].slot] = impulse;
+    step_.rows[row].impulse = impulse;
+    lastImpulse_[step_.rows[row].slot] = impulse;
+}
+
+btScalar JointConstraint::anchorGap() const {
+    const btTransform b = worldFrameB();
+    const btVector3 offset = worldFrameA().getOrigin() - b.getOrigin();
+    btScalar locked = 0, limited = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar along = b.getBasis().getColumn(i).dot(offset);
+        if (settings.linear[i] == Motion::Locked) locked += along * along;
+        if (settings.linear[i] == Motion::Limited) limited += along * along;
+    }
+    const btScalar past = std::max(btScalar(0), btSqrt(limited) - settings.linearLimit);
+    return btSqrt(locked + past * past);
 }
 
 btVector3 JointConstraint::force(btScalar h) const {
     btVector3 sum(0, 0, 0);
-    for (int j = 0; j < rowCount_; ++j)
-        if (rows_[j].kind == RowKind::Linear) sum += rows_[j].axis * rows_[j].impulse;
+    for (int j = 0; j < step_.count; ++j)
+        if (step_.rows[j].kind == RowKind::Linear) sum += step_.rows[j].axis * step_.rows[j].impulse;
     return sum / h;
 }
 
 btVector3 JointConstraint::torque(btScalar h) const {
     btVector3 sum(0, 0, 0);
-    for (int j = 0; j < rowCount_; ++j)
-        if (rows_[j].kind != RowKind::Linear) sum += rows_[j].axis * rows_[j].impulse;
+    for (int j = 0; j < step_.count; ++j)
+        if (step_.rows[j].kind != RowKind::Linear) sum += step_.rows[j].axis * step_.rows[j].impulse;
     return sum / h;
 }
 

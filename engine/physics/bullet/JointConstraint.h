@@ -43,6 +43,7 @@ struct JointSettings {
 class JointConstraint : public btTypedConstraint {
 public:
     static constexpr int kUserType = 0x4b6e4a74;  // tells our rows apart in the solver
+    static constexpr int kMaxRows = 10;
 
     explicit JointConstraint(btRigidBody& a);  // to the world
     JointConstraint(btRigidBody& a, btRigidBody& b);
@@ -60,19 +61,33 @@ public:
     // For DriveSolver: the softness γ of each row this step (0 for hard rows); the impulse to
     // start each row from (what the same row applied last step, within its bounds); and the
     // impulse each row applied, recorded after the solve.
-    int rowCount() const { return rowCount_; }
-    btScalar softness(int row) const { return rows_[row].softness; }
+    int rowCount() const { return step_.count; }
+    btScalar softness(int row) const { return step_.rows[row].softness; }
     btScalar warmStart(int row) const;
     void setRowImpulse(int row, btScalar impulse);
     // The pseudo-velocity (m/s or rad/s) a hard row's push pass aims at to close its error.
-    btScalar pushTarget(int row) const { return rows_[row].push; }
+    btScalar pushTarget(int row) const { return step_.rows[row].push; }
 
     // The force (N) and torque (N·m) the joint put on body A over a step of length h.
     btVector3 force(btScalar h) const;
     btVector3 torque(btScalar h) const;
+    // m: how far the anchors stand apart now along the axes the joint holds (a locked axis, or
+    // the limited ones together past their limit).
+    btScalar anchorGap() const;
     // World frames of the joint on each side, as the bodies stand now.
     btTransform worldFrameA() const;
     btTransform worldFrameB() const;
+
+    // A row that holds a position exactly (a locked axis, the anchor's locked axes, a limit
+    // closed to one angle), as the bodies stand now: its Jacobian on each body (linear, then
+    // angular; B's unused when joined to the world) and its error (m or rad), which
+    // J·(Δx, Δθ) changes to first order.
+    struct HeldRow {
+        btVector3 linearA, angularA, linearB, angularB;
+        btScalar error;
+    };
+    // Fills out (room for kMaxRows) and returns how many; leaves this step's rows alone.
+    int heldRows(HeldRow* out) const;
 
 private:
     enum class RowKind { Linear, Angular, Drive };
@@ -90,15 +105,19 @@ private:
         btScalar push = 0;
         btScalar impulse = 0;
     };
-    void addRow(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower, btScalar upper,
-                bool speculative = false);
-    void addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
+    // The rows the joint's settings ask for at the bodies' present poses.
+    struct RowSet {
+        std::array<Row, kMaxRows> rows;
+        int count = 0;
+        btVector3 leverA{0, 0, 0}, leverB{0, 0, 0};  // anchors from each centre of mass, world
+        void add(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower, btScalar upper,
+                 bool speculative = false);
+        void addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
+    };
+    RowSet chooseRows() const;
 
-    static constexpr int kMaxRows = 10;
-    std::array<Row, kMaxRows> rows_;
-    int rowCount_ = 0;
+    RowSet step_;  // this step's rows, chosen as it began
     std::array<btScalar, kSlots> lastImpulse_{};  // by slot
-    btVector3 leverA_{0, 0, 0}, leverB_{0, 0, 0};  // anchors from each centre of mass, world
 };
 
 }  // namespace kn::physics

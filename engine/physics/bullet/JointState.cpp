@@ -8,6 +8,7 @@
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -120,6 +121,11 @@ bool loadBreaks(double load, float limit) { return std::isfinite(load) && std::i
 double magnitude(const btVector3& v) { return std::sqrt(double(v.x()) * v.x() + double(v.y()) * v.y() + double(v.z()) * v.z()); }
 
 }  // namespace
+
+void JointState::measureAnchorGap() {
+    anchorGap = constraint && inDynamicsWorld ? float(constraint->anchorGap()) : 0;
+    widestAnchorGap = std::max(widestAnchorGap, anchorGap);
+}
 
 bool JointState::checkBreak(float step, float& breakingForce) {
     if (!constraint || !inDynamicsWorld) return false;

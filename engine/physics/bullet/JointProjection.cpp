@@ -1,0 +1,122 @@
+#include "engine/physics/bullet/JointProjection.h"
+
+#include "engine/physics/bullet/JointConstraint.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kn::physics {
+
+namespace {
+
+bool movesByPhysics(const btRigidBody& body) { return body.getInvMass() > 0; }
+
+JointTree::Vector6 jacobian(const btVector3& linear, const btVector3& angular) {
+    return {linear.x(), linear.y(), linear.z(), angular.x(), angular.y(), angular.z()};
+}
+
+btScalar openness(const JointConstraint::HeldRow& row) {
+    const bool angular = row.linearA.isZero() && row.linearB.isZero();
+    return btFabs(row.error) * (angular ? JointProjection::kAngleLever : 1);
+}
+
+}  // namespace
+
+// Bullet leaves a body's companion id at -1 outside its solver; it serves as the body's index
+// here while the projection runs.
+int JointProjection::bodyIndex(btRigidBody& body) {
+    const int id = body.getCompanionId();
+    if (id >= 0 && id < int(bodies_.size()) && bodies_[id] == &body) return id;
+    body.setCompanionId(int(bodies_.size()));
+    bodies_.push_back(&body);
+    set_.push_back(int(set_.size()));
+    return int(bodies_.size()) - 1;
+}
+
+int JointProjection::findSet(int body) {
+    while (set_[body] != body) body = set_[body] = set_[set_[body]];
+    return body;
+}
+
+void JointProjection::gather(btDiscreteDynamicsWorld& world) {
+    bodies_.clear();
+    set_.clear();
+    joints_.clear();
+    for (int i = 0; i < world.getNumConstraints(); ++i) {
+        btTypedConstraint* typed = world.getConstraint(i);
+        if (typed->getUserConstraintType() != JointConstraint::kUserType || !typed->isEnabled()) continue;
+        auto* joint = static_cast<JointConstraint*>(typed);
+        btRigidBody& a = joint->getRigidBodyA();
+        btRigidBody& b = joint->getRigidBodyB();
+        const int ia = movesByPhysics(a) ? bodyIndex(a) : -1, ib = movesByPhysics(b) ? bodyIndex(b) : -1;
+        if (ia < 0 && ib < 0) continue;
+        joints_.push_back({joint, ia, ib});
+        if (ia >= 0 && ib >= 0) set_[findSet(ia)] = findSet(ib);
+    }
+    open_.assign(bodies_.size(), 1);
+}
+
+bool JointProjection::round(btScalar within) {
+    std::array<JointConstraint::HeldRow, JointConstraint::kMaxRows> held;
+    // Which trees still stand open.
+    std::vector<btScalar> widest(bodies_.size(), 0);
+    for (const Held& j : joints_) {
+        const int set = findSet(j.a >= 0 ? j.a : j.b);
+        if (!open_[set]) continue;
+        const int count = j.joint->heldRows(held.data());
+        for (int k = 0; k < count; ++k) widest[set] = std::max(widest[set], openness(held[k]));
+    }
+    bool any = false;
+    for (std::size_t set = 0; set < bodies_.size(); ++set) {
+        open_[set] = open_[set] && widest[set] > within;
+        any = any || open_[set];
+    }
+    if (!any) return false;
+
+    // Those trees, with their held rows as they stand now.
+    tree_.clear();
+    residual_.clear();
+    treeBody_.assign(bodies_.size(), JointTree::kWorld);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (!open_[findSet(int(i))]) continue;
+        constexpr double turn = 1 / (kTurnRadius * kTurnRadius);
+        treeBody_[i] = tree_.addBody(1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
+    }
+    for (const Held& j : joints_) {
+        if (!open_[findSet(j.a >= 0 ? j.a : j.b)]) continue;
+        const int count = j.joint->heldRows(held.data());
+        if (count == 0) continue;
+        tree_.addJoint(j.a >= 0 ? treeBody_[j.a] : JointTree::kWorld, j.b >= 0 ? treeBody_[j.b] : JointTree::kWorld);
+        for (int k = 0; k < count; ++k) {
+            tree_.addRow({jacobian(held[k].linearA, held[k].angularA), jacobian(held[k].linearB, held[k].angularB), 0});
+            residual_.push_back(-held[k].error);
+        }
+    }
+    if (residual_.empty()) return false;
+    tree_.factor();
+    impulse_.resize(residual_.size());
+    displacement_.resize(6 * std::size_t(tree_.bodyCount()));
+    tree_.solve(residual_.data(), impulse_.data(), displacement_.data());
+
+    // Each body moved by its Δx and turned by its Δθ (a rotation vector, world).
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (treeBody_[i] == JointTree::kWorld) continue;
+        const double* d = &displacement_[6 * std::size_t(treeBody_[i])];
+        btTransform pose = bodies_[i]->getCenterOfMassTransform();
+        pose.setOrigin(pose.getOrigin() + btVector3{btScalar(d[0]), btScalar(d[1]), btScalar(d[2])});
+        const btVector3 turn{btScalar(d[3]), btScalar(d[4]), btScalar(d[5])};
+        const btScalar angle = turn.length();
+        if (angle > btScalar(1e-9)) pose.setRotation((btQuaternion(turn / angle, angle) * pose.getRotation()).normalized());
+        bodies_[i]->setCenterOfMassTransform(pose);
+    }
+    return true;
+}
+
+void JointProjection::project(btDiscreteDynamicsWorld& world) {
+    gather(world);
+    btScalar within = kProjectAbove;
+    for (int r = 0; r < kMaxRounds && round(within); ++r) within = kProjectedWithin;
+    for (btRigidBody* body : bodies_) body->setCompanionId(-1);
+}
+
+}  // namespace kn::physics

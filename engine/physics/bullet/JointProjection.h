@@ -1,0 +1,73 @@
+#pragma once
+// Closing what a step left open of the joints, on the positions alone.
+//
+// The velocity solve holds every joint exactly, but only to first order: its rows are
+// linearised on the poses the step began from, and a body turning by ωh in a step moves its
+// anchor off the line by about ½(ωh)²·r. A standing fighter turns slowly and that stays
+// below a tenth of a millimetre; a fist hit with a charged punch (50 rad/s, a radian a step),
+// or a light link whipping between heavy ones, opens its anchors by centimetres in one step.
+//
+// So after the integration, each tree of jointed bodies whose held rows (anchors, locked
+// axes) stand open past kProjectAbove is moved back onto them: the smallest weighted
+// displacement that closes them, to first order,
+//     minimise ½ Δxᵀ M' Δx   subject to   C + J Δx = 0,
+// which is  Δx = W Jᵀ λ  with  (J W Jᵀ) λ = −C,  W = M'⁻¹:  the same system as the velocity
+// solve, with −C in place of the velocity residual, solved exactly by JointTree (loops
+// included). C and J are taken afresh from the moved poses for each round (a Newton step on
+// C(x) = 0), at most kMaxRounds.
+// M' weighs every body's shift alike (1 per m²) and its turn by kTurnRadius² (per rad²), not
+// by its mass and inertia: any weighting closes the rows, but weighed by mass a light link
+// between heavy ones (1 kg between 100 kg) takes the whole correction, and a link that has to
+// bridge two anchors drifted closer than its length can only do it by turning, θ ~ √(2δ/r):
+// at that fold each Newton round gains only a factor of two or so, and a chain whipping at
+// tens of rad/s flew apart. Weighed alike, the heavy links take their share, and turns cost
+// more than the shifts they would replace (a lever of 5 cm against a radius of 30 cm), so
+// gaps close by shifts, which are exact. Only positions and orientations move: velocities,
+// and with them momentum, stay as the solve left them (the centre of mass of a fighter may
+// move by as much as a gap, a fraction of a millimetre, as it must to close it).
+#include "engine/physics/bullet/JointTree.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace kn::physics {
+
+class JointConstraint;
+
+class JointProjection {
+public:
+    // A tree is moved when one of its held rows is open wider than this (m; a locked angle
+    // counts by its turn over kAngleLever), and until all of them are within kProjectedWithin.
+    static constexpr btScalar kProjectAbove = 1e-4f;
+    static constexpr btScalar kProjectedWithin = 1e-5f;
+    static constexpr btScalar kAngleLever = 0.1f;
+    static constexpr double kTurnRadius = 0.3;  // m, see above
+    static constexpr int kMaxRounds = 3;
+
+    // After the bodies have been integrated: closes the held rows of every joint of ours.
+    void project(btDiscreteDynamicsWorld& world);
+
+private:
+    struct Held {
+        JointConstraint* joint;
+        int a, b;  // body indices here, -1 for a side the projection does not move
+    };
+    // The joints of ours and their moving bodies (as indices into bodies_), and which trees of
+    // them stand open.
+    void gather(btDiscreteDynamicsWorld& world);
+    // One round on the open trees; whether any of their rows was still open past `within`.
+    bool round(btScalar within);
+    int bodyIndex(btRigidBody& body);
+    int findSet(int body);
+
+    std::vector<btRigidBody*> bodies_;
+    std::vector<int> set_;
+    std::vector<char> open_;  // by set: this tree is being moved
+    std::vector<Held> joints_;
+    JointTree tree_;
+    std::vector<int> treeBody_;  // by body index, in the tree being solved
+    std::vector<double> residual_, impulse_, displacement_;
+};
+
+}  // namespace kn::physics
