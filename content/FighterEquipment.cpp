@@ -1,17 +1,20 @@
 #include "content/FighterEquipment.h"
 
+#include "content/BaseCharacterStats.h"
 #include "content/FootDustEffect.h"
 #include "content/SoundSourceTemplate.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Object.h"
 #include "game/control/KT_FootDust.h"
 #include "game/control/KT_Inputs.h"
+#include "game/control/KT_Controller.h"
 #include "game/control/KT_Sound.h"
 #include "game/fighter/BodyParts.h"
 #include "game/fighter/KT_Camera.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_State.h"
+#include "game/match/CharacterStats.h"
 
 #include <vector>
 
@@ -82,6 +85,21 @@ void addFootDust(kn::Object& fighter, KT_Dependencies& hub) {
     }
 }
 
+// The base character's statistics, applied to this fighter's own components.
+void addStats(kn::Object& fighter, KT_Dependencies& hub) {
+    auto& stats = fighter.addComponent<CharacterStats>();
+    const BaseCharacterStats& base = kBaseCharacterStats;
+    stats.punchDamage = base.punchDamage;
+    stats.kickDamage = base.kickDamage;
+    stats.addKickForce = base.addKickForce;
+    stats.addPunchForce = base.addPunchForce;
+    stats.addResistance = base.addResistance;
+    stats.addMaxHp = base.addMaxHp;
+    stats.characterHealth = hub.health;
+    stats.characterController = hub.controller;
+    stats.characterState = hub.state;
+}
+
 }  // namespace
 
 void equipFighter(kn::Object& fighter, bool player) {
@@ -91,4 +109,5 @@ void equipFighter(kn::Object& fighter, bool player) {
     addHealth(fighter, hub, player);
     addSound(fighter, hub);
     addFootDust(fighter, hub);
+    addStats(fighter, hub);
 }

@@ -8,7 +8,6 @@
 //   each physics step    while alive, active and not knocked out: Move, Rotate, Jump, Kneel
 //                        while alive and not knocked out: HeadTracking
 //
-// The reach, strike and grab flags below stay at their defaults until that work is built.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -18,6 +17,7 @@
 class KT_Dependencies;
 namespace kn {
 class Object;
+class RigidBody;
 }
 
 class KT_Controller : public kn::Component {
@@ -63,12 +63,29 @@ public:
     bool headTracking = false;    // a candidate is in range and active
     kn::Ref<kn::Object> trackObject;  // the nearest candidate of the last physics step
 
-    // --- reach, strikes and grabs (their work comes later) ---
-    bool reachingLeft = false;
+    // --- reach ---
+    bool enableReach = true;
+    float reachSensitivity = 15;  // degrees of arm and torso pitch per unit of vertical pointer movement a second
+    bool reachingLeft = false;    // the left arm reaches
     bool reachingRight = false;
-    bool reaching = false;  // the torso bends with a reach
-    bool punching = false;  // some punch is being charged
-    bool kicking = false;   // some kick is being charged
+    bool reaching = false;        // the torso bends with a reach
+
+    // --- punches ---
+    bool enablePunch = true;
+    float punchForce = 14;        // bare-hand attack force: the hand holders copy it when created
+    bool punchingRight = false;   // a right punch is being charged
+    bool punchingLeft = false;
+    bool punching = false;        // some punch is being charged
+
+    // --- kicks ---
+    bool enableKick = true;
+    float kickForce = 20;         // kick strength: a charge ramps towards kickForce × 100
+    float supportForce = 30;      // ×100 N straight up on the root while a kick charges on the ground
+    kn::Ref<kn::RigidBody> leftShoe;   // the body a left kick throws
+    kn::Ref<kn::RigidBody> rightShoe;
+    bool kickingRight = false;    // a right kick is being charged
+    bool kickingLeft = false;
+    bool kicking = false;         // some kick is being charged; blocks movement
 
     bool isMainMenu = false;  // stands in the main menu and looks at its head point
 
