@@ -1,5 +1,6 @@
 #include "content/FighterTemplate.h"
 
+#include "content/BlowEffects.h"
 #include "content/FighterEquipment.h"
 #include "content/FighterLayers.h"
 #include "engine/physics/BoxCollider.h"
@@ -288,6 +289,9 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // A sphere cast ignores what its sphere already touches at the start, so the sphere must
     // fit inside the pelvis: lying on its back the pelvis is 0.1 m above the floor.
     state.groundCheckRadius = 0.08f;
+    state.impactParticle = buildImpactEffect;
+    state.knockedOutParticle = buildKnockOutEffect;
+    state.koStarsParticle = buildKnockOutStars;
 
     kn::Object& pelvis = bodyOf(BodyPart::root).object();
     kn::Object& centre = pelvis.createChild("Center_Of_Mass");
