@@ -7,7 +7,9 @@
 #include "engine/core/Object.h"
 #include "game/control/KT_FootDust.h"
 #include "game/control/KT_Inputs.h"
+#include "game/control/FightRecord.h"
 #include "game/control/KT_Controller.h"
+#include "game/control/KT_ImpactDetect.h"
 #include "game/control/KT_Sound.h"
 #include "game/fighter/BodyParts.h"
 #include "game/fighter/KT_Camera.h"
@@ -85,6 +87,12 @@ void addFootDust(kn::Object& fighter, KT_Dependencies& hub) {
     }
 }
 
+// Every part senses the blows it takes; the root keeps the record of them.
+void addImpactSensors(kn::Object& fighter, KT_Dependencies& hub) {
+    for (const BodyPartEntry& entry : kBodyParts) partOf(fighter, entry.part).addComponent<KT_ImpactDetect>().dependencies = hub;
+    fighter.addComponent<FightRecord>();
+}
+
 // The base character's statistics, applied to this fighter's own components.
 void addStats(kn::Object& fighter, KT_Dependencies& hub) {
     auto& stats = fighter.addComponent<CharacterStats>();
@@ -110,4 +118,5 @@ void equipFighter(kn::Object& fighter, bool player) {
     addSound(fighter, hub);
     addFootDust(fighter, hub);
     addStats(fighter, hub);
+    addImpactSensors(fighter, hub);
 }
