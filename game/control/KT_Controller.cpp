@@ -46,6 +46,23 @@ bool shooting(const KT_Dependencies& hub) {
     return weapons && (weapons->shootingLeft || weapons->shootingRight);
 }
 
+// Air control: the walking target, a little faster, whether or not the run key is held.
+constexpr float kAirControlScale = 1.2f;
+// The gait while running: steps 0.4 times as long and 3 times as high as their records.
+constexpr float kRunStepDurationScale = 0.4f;
+constexpr float kRunStepHeightScale = 3;
+// Acceleration mode: 1/s² per m/s of target velocity, against the body's own velocity.
+constexpr float kAccelerationGain = 10;
+// Pointer turning: degrees of yaw per pixel of pointer movement and per unit of turnSmoothness,
+// over a second.
+constexpr float kPointerTurnGain = 1.1f;
+// lookAtSpeed is a slerp factor per tenth of a second.
+constexpr float kLookAtRateScale = 10;
+// m: a target nearer than this is not turned to (the fighter would spin about it).
+constexpr float kTurnToTargetDistance = 1.5f;
+// Shorter raw directions than this count as none.
+constexpr float kLeastDirection = 0.00001f;
+
 kn::Vec3 flat(kn::Vec3 v) { return {v.x, 0, v.z}; }
 
 // The walking or running target: base × speed, its length capped at maximum.
@@ -68,12 +85,12 @@ void KT_Controller::RemoveGo(kn::Object* headz) {
 // ---------------------------------------------------------------- schedule
 
 void KT_Controller::onStart() {
-    // 1. The menu's demo fighter looks at the menu's head point only.
+    // The menu's demo fighter looks at the menu's head point only.
     if (isMainMenu) {
         headTrackContainer.clear();
         if (kn::Object* headMenu = engine().findWithTag("HEAD MENU")) headTrackContainer.emplace_back(headMenu);
     }
-    // 2.
+    // Remember the head tracker's starting turn.
     SetupHeadTrack();
     // The root joint holds the pelvis's rotation at its creation, which is the spawn's facing.
     rootStartRotation = dependencies->player->rootPhysics->rotation();
@@ -107,7 +124,7 @@ void KT_Controller::Direction() {
     const InputSnapshot& intent = inputSnapshot(*dependencies);
     const float dt = engine().time().deltaTime();
 
-    // 1, 2. The raw direction from the movement axes, flattened to a unit vector; an AI's
+    // The raw direction from the movement axes, flattened to a unit vector; an AI's
     //       moveDir is written by the AI itself.
     if (!intent.simpleAI) {
         const CameraView camera = readCamera(*dependencies);
@@ -115,16 +132,16 @@ void KT_Controller::Direction() {
                                       : -camera.offset * (kn::kForward * intent.key_Inputs.y + kn::kRight * intent.key_Inputs.x);
         raw = flat(raw);
         float length = glm::length(raw);
-        moveDir = length > 0.00001f ? raw / length : kn::Vec3(0);
+        moveDir = length > kLeastDirection ? raw / length : kn::Vec3(0);
     }
 
-    // 3. No input: the smoothed direction fades, but only on the ground.
+    // No input: the smoothed direction fades, but only on the ground.
     if (kn::isZero(moveDir)) {
         if (dependencies->state->Grounded())
             moveDirAcceleration = kn::slerp(moveDirAcceleration, kn::Vec3(0), deccelerationSmoothness * dt);
         return;
     }
-    // 4.
+    // Input: the smoothed direction follows it.
     moveDirAcceleration = kn::slerp(moveDirAcceleration, moveDir, accelerationSmoothness * dt);
     rotDir = moveDirAcceleration;
 }
@@ -132,18 +149,18 @@ void KT_Controller::Direction() {
 // ---------------------------------------------------------------- move
 
 void KT_Controller::Move() {
-    // 1.
+    // Nothing to do with moving switched off or while a kick is charged.
     if (!enableMove || kicking) return;
     const InputSnapshot& intent = inputSnapshot(*dependencies);
     KT_Player& player = *dependencies->player;
     KT_Procedural* procedural = dependencies->procedural.get();
 
-    // 2, 3.
+    // The walking and running target velocities, capped.
     const kn::Vec3 base = velocityMode ? moveDirAcceleration : moveDir;
     const kn::Vec3 walk = cappedVelocity(base, moveVelocity, maximumVelocity);
     const kn::Vec3 run = cappedVelocity(base, runVelocity, maximumVelocity);
 
-    // 4.
+    // Walking, air control or running, by the ground and the run input.
     const bool grounded = dependencies->state->Grounded();
     const bool hasDirection = !kn::isZero(moveDir);
     kn::Vec3 target;
@@ -153,27 +170,28 @@ void KT_Controller::Move() {
         target = walk;
     } else if (!grounded && hasDirection) {  // air control, also with the run input held
         running = false;
-        target = 1.2f * walk;
+        target = kAirControlScale * walk;
     } else if (intent.keyRun_Input && grounded && hasDirection) {  // running
         running = true;
         target = run;
-        stepDurationScale = 0.4f;
-        stepHeightScale = 3;
+        stepDurationScale = kRunStepDurationScale;
+        stepHeightScale = kRunStepHeightScale;
     } else {  // no direction: no force at all
         if (!intent.keyRun_Input) running = false;
         return;
     }
 
-    // 5.
+    // Drive the root towards the target velocity: at once, or by an acceleration that closes the gap.
     kn::RigidBody& root = *player.rootPhysics;
     const kn::Vec3 v = root.velocity();
     if (velocityMode) {
         root.addForce({target.x - v.x, target.y, target.z - v.z}, kn::ForceMode::VelocityChange);
     } else {
-        root.addForce({10 * target.x - v.x, 10 * target.y, 10 * target.z - v.z}, kn::ForceMode::Acceleration);
+        root.addForce({kAccelerationGain * target.x - v.x, kAccelerationGain * target.y, kAccelerationGain * target.z - v.z},
+                      kn::ForceMode::Acceleration);
     }
 
-    // 6. The gait's timing: quick, high steps while running.
+    // The gait's timing: quick, high steps while running.
     if (procedural) {
         procedural->stepDuration = stepDurationScale * procedural->stepDurationRecord;
         procedural->stepHeight = stepHeightScale * procedural->stepHeightRecord;
@@ -212,28 +230,28 @@ void KT_Controller::Rotate() {
     const bool grabbing = false;  // neither hand holds anything until grabbing is built
 
     if (intent.simpleAI) {
-        // 3. An AI turns to its target until it is close.
-        if (headTracking && targetDistance() > 1.5f) Face(trackerFacing());
+        // An AI turns to its target until it is close.
+        if (headTracking && targetDistance() > kTurnToTargetDistance) Face(trackerFacing());
         return;
     }
 
-    // 1. Player fighters.
+    // Player fighters.
     camDir = flat(camera.forward);
     if (hasDirection && camera.rotates && !anyShooting) {
         Face(kn::lookRotation(moveDir));
     } else if (anyShooting) {
         Face(kn::lookRotation(camDir));
-    } else if (headTracking && camera.rotates && state.balanced && targetDistance() > 1.5f && !grabbing) {
+    } else if (headTracking && camera.rotates && state.balanced && targetDistance() > kTurnToTargetDistance && !grabbing) {
         Face(trackerFacing());
     }
 
-    // 2. With a fixed camera, after step 1.
+    // With a fixed camera, after step 1.
     if (camera.rotates) return;
     if (intent.keyLook_Input) {
         // Pointer turning: the yaw of the root target grows with the pointer, no smoothing.
         kn::D6Joint& rootJoint = *dependencies->player->rootJoint;
         kn::Vec3 angles = kn::eulerAngles(rootJoint.targetRotation);
-        angles.y += turnSmoothness * 1.1f * intent.mouse_Inputs.x * engine().time().physicsStep();
+        angles.y += turnSmoothness * kPointerTurnGain * intent.mouse_Inputs.x * engine().time().physicsStep();
         rootJoint.targetRotation = kn::E(angles);
     } else if (hasDirection) {
         Face(kn::lookRotation(moveDir));
@@ -249,7 +267,7 @@ void KT_Controller::Jump() {
     const InputSnapshot& intent = inputSnapshot(*dependencies);
     KT_Player& player = *dependencies->player;
 
-    // 1. Take off, with one of the jump sounds at the head.
+    // Take off, with one of the jump sounds at the head.
     const bool jumpInput = intent.keyJump_Input || std::exchange(jumpPressed, false);
     if (dependencies->state->Grounded() && jumpInput && !jumping) {
         jumping = true;
@@ -262,7 +280,7 @@ void KT_Controller::Jump() {
         }
     }
 
-    // 2. The push, its upward speed capped.
+    // The push, its upward speed capped.
     if (jumping) {
         jumpTimer += engine().time().physicsStep();
         kn::RigidBody& root = *player.rootPhysics;
@@ -271,7 +289,7 @@ void KT_Controller::Jump() {
         if (v.y > maximumJumpVelocity) root.setVelocity({v.x, maximumJumpVelocity, v.z});
     }
 
-    // 3.
+    // The push ends after jumpDuration.
     if (jumpTimer > jumpDuration) {
         jumping = false;
         jumpTimer = 0;
@@ -298,10 +316,10 @@ void KT_Controller::HeadTracking() {
     KT_Player& player = *dependencies->player;
     const kn::Vec3 head = player.headPhysics->position();
 
-    // 1.
+    // The tracker sits on the head.
     if (headTracker) headTracker->transform().setPosition(head);
 
-    // 2. The nearest candidate; the earlier one wins a tie.
+    // The nearest candidate; the earlier one wins a tie.
     if (!headTrackContainer.empty()) {
         float nearest = 0;
         kn::Ref<kn::Object> best;
@@ -319,16 +337,16 @@ void KT_Controller::HeadTracking() {
                        trackObject->activeInHierarchy();
     }
 
-    // 3. Turn the tracker to the target and the head after it.
+    // Turn the tracker to the target and the head after it.
     if (headTracking && headTracker && trackObject) {
         headTracker->transform().lookAt(trackObject->transform().position());
         kn::D6Joint& headJoint = *player.headJoint;
         kn::Quat look = kn::inverse(headTracker->transform().localRotation) * headTrackInversedRot;
         headJoint.targetRotation =
-            kn::slerp(headJoint.targetRotation, look, lookAtSpeed * 10 * engine().time().physicsStep());
+            kn::slerp(headJoint.targetRotation, look, lookAtSpeed * kLookAtRateScale * engine().time().physicsStep());
     }
 
-    // 4. Clean-up: the first candidate that is gone or inactive leaves the list, one per step.
+    // Clean-up: the first candidate that is gone or inactive leaves the list, one per step.
     auto gone = std::find_if(headTrackContainer.begin(), headTrackContainer.end(),
                              [](const kn::Ref<kn::Object>& c) { return !c || !c->activeInHierarchy(); });
     if (gone != headTrackContainer.end()) headTrackContainer.erase(gone);

@@ -53,6 +53,10 @@ ControlFlags readControlFlags(const KT_Dependencies& hub) {
     return flags;
 }
 
+// While catching its balance the fighter steps quicker and higher: these times its records.
+constexpr float kCatchStepDurationScale = 0.7f;
+constexpr float kCatchStepHeightScale = 1.2f;
+
 // A part is attached while its joint hangs from a body.
 bool attached(const kn::Ref<kn::D6Joint>& joint) { return joint && joint->connectedBody; }
 
@@ -120,14 +124,14 @@ void KT_Procedural::CenterOfMass() {
         weighted += body.position() * body.mass;
     }
 
-    // 3. Without both legs whole, tracking stops for good and the marker stays where it was.
+    // Without both legs whole, tracking stops for good and the marker stays where it was.
     if (!attached(player.legLeftJoint) || !attached(player.footLeftJoint) || !attached(player.legRightJoint) ||
         !attached(player.footRightJoint)) {
         enableStepPrediction = false;
         return;
     }
 
-    // 4.
+    // The mass-weighted mean of the parts, and the marker moved there.
     centerOfMassPoint = weighted / mass;
     if (centerMassPoint) centerMassPoint->transform().setPosition(centerOfMassPoint);
 }
@@ -135,17 +139,17 @@ void KT_Procedural::CenterOfMass() {
 // ---------------------------------------------------------------- step prediction
 
 void KT_Procedural::StepPrediction(const ControlFlags& flags) {
-    // 1. Neither walking nor off balance: no step in progress.
+    // Neither walking nor off balance: no step in progress.
     if (!walk && !offBalance) {
         StepLeft = StepRight = false;
         stepLeftTimer = stepRightTimer = 0;
     }
 
-    // 2. Step while moving, or to catch a lean while standing still.
+    // Step while moving, or to catch a lean while standing still.
     bool noInput = kn::isZero(flags.input.key_Inputs);
     walk = !noInput || (enableStepPrediction && offBalance && noInput && leanDistance() >= offBalanceLeanDistance);
 
-    // 3.
+    // An AI walks whenever it has a direction to go in.
     if (flags.input.simpleAI && !kn::isZero(flags.moveDir)) walk = true;
 }
 
@@ -154,12 +158,12 @@ void KT_Procedural::StepPrediction(const ControlFlags& flags) {
 void KT_Procedural::Balance(const ControlFlags& flags) {
     KT_Player& player = *dependencies->player;
 
-    // 1. The check point between root and head.
+    // The check point between root and head.
     kn::Vec3 root = player.rootPhysics->position();
     kn::Vec3 head = player.headPhysics->position();
     centerCheckPoint->transform().setPosition(root - (root - head) * 0.5f);
 
-    // 2. Moving, airborne or jumping: no balance to keep.
+    // Moving, airborne or jumping: no balance to keep.
     if (!kn::isZero(flags.moveDir) || !dependencies->state->Grounded() || flags.jumping) {
         offBalance = false;
         return;
@@ -168,20 +172,20 @@ void KT_Procedural::Balance(const ControlFlags& flags) {
     const float zM = centerMassPoint->transform().localPosition.z;
     const float zC = centerCheckPoint->transform().localPosition.z;
 
-    // 3. Quicker, higher catching steps while off balance.
+    // Quicker, higher catching steps while off balance.
     if (offBalance && !flags.input.keyRun_Input && zM != zC) {
-        stepDuration = stepDurationRecord * 0.7f;
-        stepHeight = stepHeightRecord * 1.2f;
+        stepDuration = stepDurationRecord * kCatchStepDurationScale;
+        stepHeight = stepHeightRecord * kCatchStepHeightScale;
     }
 
-    // 4.
+    // Running, reaching, kneeling or punching: the lean is left alone.
     if (flags.input.keyRun_Input || flags.reaching || flags.kneeling || flags.punching) return;
 
-    // 5.
+    // The lean: the horizontal distance from the mass point to the check point.
     const float d = leanDistance();
 
     if (d >= offBalanceLeanDistance && d <= pushUpLeanDistance) {
-        // 6. Moderate lean: bend against it.
+        // Moderate lean: bend against it.
         if (zM > zC) {
             pullJoint(*player.bodyLowerJoint, kn::E(-60, 0, 0), 3);
             pullJoint(*player.bodyUpperJoint, kn::E(-30, 0, 0), 3);
@@ -192,14 +196,14 @@ void KT_Procedural::Balance(const ControlFlags& flags) {
             pullJoint(*player.headJoint, kn::E(50, 0, 0), 5);
         }
     } else if (d < pushUpLeanDistance) {
-        // 7. Small lean: balance is back.
+        // Small lean: balance is back.
         if (offBalance && !flags.running) {
             stepDuration = stepDurationRecord;
             stepHeight = stepHeightRecord;
             offBalance = false;
         }
     } else if (d > pushUpLeanDistance) {
-        // 8. Strong lean: off balance, and a catching pose.
+        // Strong lean: off balance, and a catching pose.
         offBalance = true;
         const bool leftArmFree = !flags.reaching && !flags.shootingLeft;
         const bool rightArmFree = !flags.reaching && !flags.shootingRight;
@@ -289,11 +293,11 @@ void stepLeg(LegCycle leg, bool walk, bool runInput, float stepDuration, float s
 void KT_Procedural::Walk(const ControlFlags& flags) {
     KT_Player& player = *dependencies->player;
 
-    // 1.
+    // Only on the ground, and not while jumping or kicking.
     if (!dependencies->state->Grounded()) return;
     if (flags.jumping || flags.kicking) return;
 
-    // 2. The leg behind starts; with the feet level no new step starts.
+    // The leg behind starts; with the feet level no new step starts.
     if (walk) {
         const float zRight = player.footRightPhysics->object().transform().localPosition.z;
         const float zLeft = player.footLeftPhysics->object().transform().localPosition.z;
@@ -301,7 +305,7 @@ void KT_Procedural::Walk(const ControlFlags& flags) {
         if (zRight > zLeft && !StepRight) StepLeft = true;
     }
 
-    // 3, 4.
+    // The right leg's step, then the left's.
     const float h = engine().time().physicsStep();
     stepLeg({StepRight, stepRightTimer, StepLeft, *player.legRightJoint, *player.footRightJoint, *player.legLeftJoint,
              legRightTarget, footRightTarget, -1},
@@ -318,7 +322,7 @@ void KT_Procedural::Run(const ControlFlags& flags) {
     KT_Player& player = *dependencies->player;
 
     if (flags.input.keyRun_Input) {
-        // 1. Leaning into the run, the arms stiff and swung back.
+        // Leaning into the run, the arms stiff and swung back.
         stoppedRunning = false;
         pullJoint(*player.bodyLowerJoint, kn::E(-30, 0, 0), 15);
         pullJoint(*player.bodyUpperJoint, kn::E(-60, 0, 0), 8);
@@ -335,7 +339,7 @@ void KT_Procedural::Run(const ControlFlags& flags) {
         runningArm(player.armLeftJoint, player.handLeftJoint, flags.shootingLeft);
         runningArm(player.armRightJoint, player.handRightJoint, flags.shootingRight);
     } else if (!stoppedRunning) {
-        // 2. The arms get their own drives back.
+        // The arms get their own drives back.
         stoppedRunning = true;
         player.armLeftJoint->slerpDrive = player.armLeftJointDrive;
         player.handLeftJoint->slerpDrive = player.handLeftJointDrive;
@@ -350,10 +354,10 @@ void KT_Procedural::Jumping(const ControlFlags& flags) {
     if (!flags.jumping) return;
     KT_Player& player = *dependencies->player;
 
-    // 1. Crouch into the push.
+    // Crouch into the push.
     pullJoint(*player.bodyLowerJoint, kn::E(60, 0, 0), 18);
     pullJoint(*player.bodyUpperJoint, kn::E(30, 0, 0), 10);
-    // 2. Arms swung back and bent.
+    // Arms swung back and bent.
     if (!flags.reaching && !flags.punching) {
         if (!flags.shootingLeft) {
             pullJoint(*player.armLeftJoint, kn::E(-60, 0, 15), 10);
@@ -364,7 +368,7 @@ void KT_Procedural::Jumping(const ControlFlags& flags) {
             pullJoint(*player.handRightJoint, kn::E(60, 0, 0), 8);
         }
     }
-    // 3. Knees bent.
+    // Knees bent.
     if (!flags.kicking) {
         pullJoint(*player.legLeftJoint, legLeftTarget * kn::E(-30, 0, 0), 20);
         pullJoint(*player.footLeftJoint, kn::E(-120, 0, 0), 18);
@@ -377,7 +381,7 @@ void KT_Procedural::InAir(const ControlFlags& flags) {
     if (dependencies->state->Grounded() || flags.jumping) return;
     KT_Player& player = *dependencies->player;
 
-    // 1. Arms spread.
+    // Arms spread.
     if (!offBalance && !flags.reaching && !flags.punching) {
         if (!flags.shootingLeft) {
             pullJoint(*player.armLeftJoint, kn::inverse(kn::E(0, -60, 0)), 8);
@@ -391,7 +395,7 @@ void KT_Procedural::InAir(const ControlFlags& flags) {
 
     const float rising = player.rootPhysics->velocity().y;
     if (rising > 0) {
-        // 2. Legs tucked on the way up.
+        // Legs tucked on the way up.
         pullJoint(*player.bodyLowerJoint, kn::E(-15, 0, 0), 8);
         pullJoint(*player.bodyUpperJoint, kn::E(-15, 0, 0), 8);
         if (!flags.kicking) {
@@ -401,7 +405,7 @@ void KT_Procedural::InAir(const ControlFlags& flags) {
             pullJoint(*player.footRightJoint, kn::E(-80, 90, -90), 8);
         }
     } else if (rising < 0) {
-        // 3. Legs reaching down for the landing.
+        // Legs reaching down for the landing.
         pullJoint(*player.bodyLowerJoint, kn::E(-30, 0, 0), 8);
         pullJoint(*player.bodyUpperJoint, kn::E(-30, 0, 0), 8);
         if (!flags.kicking) {

@@ -65,11 +65,11 @@ const std::array<Splay, 4> kGettingUpSplay = {{
 // ---------------------------------------------------------------- schedule
 
 void KT_State::onStart() {
-    // 1.1 The player's death panel is the one the on-screen controls carry.
+    // The player's death panel is the one the on-screen controls carry.
     if (!isEnemy) {
         if (MobileRig* rig = MobileRig::GetInstance()) deathScreen = rig->DeathUI;
     }
-    SpringSetup();  // 1.2
+    SpringSetup();
 }
 
 void KT_State::onPhysicsStep() {
@@ -102,18 +102,18 @@ bool KT_State::Grounded() {
 void KT_State::Balance() {
     KT_Player& player = *dependencies->player;
 
-    // 1.
+    // The ground check of this step.
     bool g = Grounded();
     isGrounded = g;
 
-    // 2. Held by another fighter: the root stays weak.
+    // Held by another fighter: the root stays weak.
     if (isBeingPickedUp && active) {
         active = false;
         balanced = false;
         springRamp = 0;
     }
 
-    // 3. On the ground.
+    // On the ground.
     if (g) {
         if (active) {
             // nothing more
@@ -128,7 +128,7 @@ void KT_State::Balance() {
         return;
     }
 
-    // 4. Falling: the root goes limp. Rising in the air keeps the drives.
+    // Falling: the root goes limp. Rising in the air keeps the drives.
     if (player.rootPhysics->velocity().y < 0) {
         player.rootJoint->slerpDrive = player.noJointDrive;
         springRamp = 0;
@@ -141,7 +141,7 @@ void KT_State::ActiveMode() {
     if (!active) return;
     KT_Player& player = *dependencies->player;
 
-    // 1. Ramp the root spring back.
+    // Ramp the root spring back.
     if (springRamp < rootSpringRecord) {
         bool input = hasMovementInput();
         float rate = isKnockedOut ? (input ? balanceRecoverySpeed : recoverySpeed)
@@ -163,7 +163,7 @@ void KT_State::ActiveMode() {
         }
     }
 
-    // 2. Back on its feet: every joint its own drive again.
+    // Back on its feet: every joint its own drive again.
     if (springRamp >= rootSpringRecord && !balanced) {
         player.rootJointDrive.positionSpring = rootSpringRecord;
         player.rootJointDrive.positionDamper = player.rootDamper;
@@ -178,41 +178,41 @@ void KT_State::ActiveMode() {
 // ---------------------------------------------------------------- blows
 
 void KT_State::Damaged(std::string_view hitterName, const CharacterStats* characterStats) {
-    // 1. The push.
+    // The push.
     if (impactedPart) impactedPart->addForce(impactDir * impactForce, kn::ForceMode::Impulse);
 
-    // 2. Hit points found on the first blow when the template left them unset.
+    // Hit points found on the first blow when the template left them unset.
     if (!health) {
         if (kn::Object* tagged = engine().findWithTag(isEnemy ? "Enemy" : "Player"))
             health = tagged->getComponent<KT_Health>();
     }
 
-    // 3. The striker's damage, by what struck.
+    // The striker's damage, by what struck.
     float base = 0;
     if (characterStats && isPunch(hitterName)) base = characterStats->punchDamage;
     if (characterStats && isKick(hitterName)) base = characterStats->kickDamage;
 
-    DoDamage(base);  // 4.
+    DoDamage(base);
 
-    // 5.
+    // The hit effect where the blow landed.
     if (impactedPart) spawnEffect(impactParticle, impactedPart->position(), particleContainer.get());
 }
 
 void KT_State::DoDamage(float add) {
-    // 1.-2. At most one hit a cooldown, whatever part it lands on.
+    // At most one hit a cooldown, whatever part it lands on.
     if (canBeDamagedAgain) return;
     canBeDamagedAgain = true;
     startSequence(WaitForDamageAgain());
 
-    // 3. Only the seven damage-bearing parts take hit points.
+    // Only the seven damage-bearing parts take hit points.
     const kn::Object* part = impactedPart ? &impactedPart->object() : nullptr;
     auto bonus = std::find_if(kPartBonus.begin(), kPartBonus.end(),
                               [&](const PartBonus& b) { return part && part->name == objectNameOf(b.part); });
     if (bonus == kPartBonus.end()) return;
 
-    // 4. Hit points may go below zero; the hit points' own check acts on that.
+    // Hit points may go below zero; the hit points' own check acts on that.
     if (health) health->playerHealth -= add + bonus->bonus;
-    // 5. The health bars (SliderManager, SliderManagerEnemy) refresh themselves once they exist.
+    // The health bars (SliderManager, SliderManagerEnemy) refresh themselves once they exist.
 }
 
 kn::Sequence KT_State::WaitForDamageAgain() {
@@ -223,21 +223,21 @@ kn::Sequence KT_State::WaitForDamageAgain() {
 void KT_State::KnockedOut() {
     KT_Player& player = *dependencies->player;
 
-    // 1.
+    // The knock-out blow pushes the head, and the upper torso half as hard.
     player.headPhysics->addForce(impactDir * KnockReactForce, kn::ForceMode::Impulse);
     player.bodyUpperPhysics->addForce(impactDir * KnockReactForce * 0.5f, kn::ForceMode::Impulse);
 
-    // 2.
+    // The knocked-out effect at the head.
     kn::Vec3 head = player.headPhysics->position();
     spawnEffect(knockedOutParticle, head, particleContainer.get());
 
-    // 3. Stars only for a living fighter that was not knocked out already.
+    // Stars only for a living fighter that was not knocked out already.
     if (!isKnockedOut) {
         if (knockedOutStars) engine().destroy(*knockedOutStars);
         if (isAlive) knockedOutStars = spawnEffect(koStarsParticle, head, &player.headPhysics->object());
     }
 
-    RagdollMode();  // 4.
+    RagdollMode();
 }
 
 void KT_State::RagdollMode() {
