@@ -83,6 +83,7 @@ void RunReport::recordFrame(double frameMilliseconds, double runTime, const std:
         float tilt = tiltDegrees(status.root->transform().rotation());
         r.minRootHeight = r.seen ? std::min(r.minRootHeight, r.rootPosition.y) : r.rootPosition.y;
         r.maxTiltDegrees = r.seen ? std::max(r.maxTiltDegrees, tilt) : tilt;
+        r.maxJointGapMm = std::max(r.maxJointGapMm, status.maxJointGapMm);
         r.seen = true;
         if (tracePoint) r.trace.push_back({runTime, r.rootPosition, tilt});
     }
@@ -108,6 +109,7 @@ std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_
             << ", \"balanced\": " << boolean(r.last.balanced && !gone) << ", \"knocked_out\": " << boolean(r.last.knockedOut)
             << ", \"hp\": " << number(r.last.hp) << ", \"root\": " << vec3(r.rootPosition)
             << ", \"min_root_height\": " << number(r.minRootHeight) << ", \"max_tilt_deg\": " << number(r.maxTiltDegrees)
+            << ", \"max_joint_gap_mm\": " << number(r.maxJointGapMm)
             << ",\n     \"trace\": [";
         for (std::size_t k = 0; k < r.trace.size(); ++k) {
             const TracePoint& p = r.trace[k];

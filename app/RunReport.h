@@ -34,6 +34,7 @@ private:
         kn::Vec3 rootPosition{0};
         float minRootHeight = 0;
         float maxTiltDegrees = 0;
+        float maxJointGapMm = 0;
         std::vector<TracePoint> trace;
         bool seen = false;
     };

@@ -1,10 +1,13 @@
 #include "content/FighterReport.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Joint.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_State.h"
+
+#include <algorithm>
 
 std::vector<FighterStatus> listFighters(kn::Engine& engine) {
     std::vector<FighterStatus> fighters;
@@ -20,6 +23,8 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
         status.knockedOut = state->isKnockedOut;
         status.hp = hub->health ? hub->health->playerHealth : 0;  // none before the fighter has hit points
         status.root = &hub->player->rootPhysics->object();
+        for (const kn::Joint* joint : state->object().getComponentsInChildren<kn::Joint>())
+            status.maxJointGapMm = std::max(status.maxJointGapMm, joint->widestAnchorGap() * 1000);
         fighters.push_back(status);
     }
     return fighters;

@@ -19,6 +19,7 @@ struct FighterStatus {
     bool balanced = true;     // standing on its balance, not loose or getting up
     bool knockedOut = false;
     float hp = 0;             // hit points left
+    float maxJointGapMm = 0;  // the widest any of its joints' anchors have opened so far
     kn::Object* root = nullptr;  // the root part: its position and tilt are reported
 };
 

@@ -23,8 +23,13 @@ RigidBody* Joint::body() const { return object().getComponent<RigidBody>(); }
 Vec3 Joint::currentForce() const { return physics::toKn(state_->lastForce); }
 Vec3 Joint::currentTorque() const { return physics::toKn(state_->lastTorque); }
 bool Joint::broken() const { return state_->broken; }
+float Joint::anchorGap() const { return state_->anchorGap; }
+float Joint::widestAnchorGap() const { return state_->widestAnchorGap; }
 
-void Joint::onEnabled() { PhysicsWorld::of(engine()).impl().addJoint(*state_); }
+void Joint::onEnabled() {
+    state_->widestAnchorGap = 0;
+    PhysicsWorld::of(engine()).impl().addJoint(*state_);
+}
 
 void Joint::onDisabled() {
     if (state_->world) state_->world->removeJoint(*state_);

@@ -43,6 +43,12 @@ public:
     // The force (N) and torque (N·m) the joint put on its body in the last step, world axes.
     Vec3 currentForce() const;
     Vec3 currentTorque() const;
+    // m: how far the two anchors stood apart after the last step along the axes the joint
+    // holds (a locked axis, a limited one past its limit; 0 where it leaves them free), and the
+    // widest that has been after any step since the joint was enabled. A joint that holds
+    // keeps both near zero.
+    float anchorGap() const;
+    float widestAnchorGap() const;
     bool broken() const;
 
     void onEnabled() override;

@@ -18,6 +18,10 @@ Vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }
 void PhysicsWorld::setGravity(Vec3 g) { impl_->setGravity(g); }
 int PhysicsWorld::solverIterations() const { return impl_->solverIterations(); }
 void PhysicsWorld::setSolverIterations(int iterations) { impl_->setSolverIterations(iterations); }
+PhysicsWorld::JointSolve PhysicsWorld::jointSolve() const {
+    return impl_->exactJointTrees() ? JointSolve::Exact : JointSolve::Iterative;
+}
+void PhysicsWorld::setJointSolve(JointSolve solve) { impl_->setExactJointTrees(solve == JointSolve::Exact); }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) const {
     return impl_->raycast(origin, direction, maxDistance, mask);

@@ -44,6 +44,20 @@ public:
     int solverIterations() const;
     void setSolverIterations(int iterations);
 
+    // How the joints' equality rows (anchors, locked axes, drives) are solved.
+    //   Exact: each tree of jointed bodies at once, in every iteration: anchors hold and a
+    //     drive gives exactly its backward-Euler spring-damper at any iteration count
+    //     (bench_drive_sag: 200 N on a fighter's head bends it 0.47°, its spring alone 0.47°).
+    //   Iterative (the default): row by row with the contacts, as Bullet does, holding only
+    //     as well as the iterations converge (9.4° in the same bench at 30 iterations).
+    // The fighters' drives and their getting-up were tuned on the iterative solve, which never
+    // delivers their full torque: solved exactly, a fighter getting up from a knock-out is
+    // thrown 1.6 m into the air by its root's drive to the world, and its gait and kneeling
+    // change. Exact becomes the default once those are tuned for it.
+    enum class JointSolve { Exact, Iterative };
+    JointSolve jointSolve() const;
+    void setJointSolve(JointSolve solve);
+
     // --- queries; direction need not be unit length, a zero direction hits nothing ---
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                                       LayerMask mask = LayerMask::defaultRaycastLayers()) const;

@@ -34,6 +34,7 @@ TEST(RunReport, FightersKeepTheirLowestRootTheirGreatestTiltAndATenHertzTrace) {
     const float heights[] = {1.0f, 0.4f, 0.9f};
     for (int frame = 1; frame <= 60; ++frame) {
         root.transform().setPose({0, heights[frame % 3], 0}, frame == 30 ? E(0, 0, 80) : kIdentity);
+        status.maxJointGapMm = frame == 20 ? 3.5f : 0.25f;
         report.recordFrame(1, frame / 60.0, {status});
     }
     std::string json = report.toJson(1, 60, 50);
@@ -42,6 +43,7 @@ TEST(RunReport, FightersKeepTheirLowestRootTheirGreatestTiltAndATenHertzTrace) {
     EXPECT_TRUE(has(json, "\"hp\": 75"));
     EXPECT_TRUE(has(json, "\"min_root_height\": 0.4"));
     EXPECT_TRUE(has(json, "\"max_tilt_deg\": 80"));
+    EXPECT_TRUE(has(json, "\"max_joint_gap_mm\": 3.5"));
     EXPECT_TRUE(has(json, "\"root\": [0, 1, 0]"));  // frame 60: heights[0]
     // Points at 1/60, 0.1, 0.2 ... 0.9: ten in the second.
     std::size_t points = 0;

@@ -158,5 +158,31 @@ TEST_F(Joints, ALinearLimitBoundsTheAnchor) {
     EXPECT_NEAR(weight.position().x, 0, 1e-3f);
 }
 
+
+// The anchor gap counts only what the joint holds: moved 10 cm away, a body's locked anchor
+// stands open until the joint has pulled it back, and the widest gap keeps the most it stood
+// open after a step; a joint
+// that leaves linear motion free has no gap to show.
+TEST_F(Joints, TheAnchorGapShowsHowFarAHeldAnchorStoodOpen) {
+    world.setGravity(Vec3(0));
+    RigidBody& held = box("held", Vec3(0, 1, 0), Vec3(0.2f), 2);
+    auto& lock = held.object().addComponent<D6Joint>();
+    lock.xMotion = lock.yMotion = lock.zMotion = Motion::Locked;
+    RigidBody& loose = box("loose", Vec3(3, 1, 0), Vec3(0.2f), 2);
+    auto& free = loose.object().addComponent<D6Joint>();
+    step(2);
+    EXPECT_LT(lock.anchorGap(), 1e-4f);
+    held.movePosition(Vec3(0.1f, 1, 0));
+    loose.movePosition(Vec3(3.5f, 1, 0));
+    step();  // the step itself closes most of it
+    const float opened = lock.anchorGap();
+    EXPECT_GT(opened, 0.01f);
+    EXPECT_EQ(free.anchorGap(), 0);
+    step(50);
+    EXPECT_LT(lock.anchorGap(), 1e-4f);
+    EXPECT_EQ(lock.widestAnchorGap(), opened);
+    EXPECT_EQ(free.widestAnchorGap(), 0);
+}
+
 }  // namespace
 }  // namespace kn::test

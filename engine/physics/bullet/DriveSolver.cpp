@@ -41,7 +41,7 @@ void solvePush(btSolverBody& a, btSolverBody& b, btSolverConstraint& row) {
 
 // A constraint's rows are contiguous in the pool and each names its constraint.
 template <class Visit>
-void DriveSolver::forEachJointRow(Visit visit) {
+void DriveSolver::forEachJoint(Visit visit) {
     const int count = m_tmpSolverNonContactConstraintPool.size();
     for (int i = 0; i < count;) {
         auto* typed = static_cast<btTypedConstraint*>(m_tmpSolverNonContactConstraintPool[i].m_originalContactPoint);
@@ -50,10 +50,108 @@ void DriveSolver::forEachJointRow(Visit visit) {
             continue;
         }
         auto* joint = static_cast<JointConstraint*>(typed);
-        const int rows = joint->rowCount();
-        for (int j = 0; j < rows && i + j < count; ++j) visit(m_tmpSolverNonContactConstraintPool[i + j], *joint, j);
+        const int rows = std::min(joint->rowCount(), count - i);
+        visit(&m_tmpSolverNonContactConstraintPool[i], *joint, rows);
         i += rows > 0 ? rows : 1;
     }
+}
+
+template <class Visit>
+void DriveSolver::forEachJointRow(Visit visit) {
+    forEachJoint([&](btSolverConstraint* rows, JointConstraint& joint, int count) {
+        for (int j = 0; j < count; ++j) visit(rows[j], joint, j);
+    });
+}
+
+namespace {
+
+bool movesInTheSolve(const btSolverBody& body) { return body.m_originalBody && body.m_originalBody->getInvMass() > 0; }
+
+// Rows without bounds: anchors, locked axes and drives without a force limit. A limit, a
+// linear limit or a limited drive is an inequality and stays with the sweeps.
+bool isEqualityRow(const btSolverConstraint& row) {
+    return row.m_lowerLimit <= -SIMD_INFINITY && row.m_upperLimit >= SIMD_INFINITY && row.m_jacDiagABInv > 0;
+}
+
+JointTree::Vector6 jacobian(const btVector3& linear, const btVector3& angular) {
+    return {linear.x(), linear.y(), linear.z(), angular.x(), angular.y(), angular.z()};
+}
+
+}  // namespace
+
+// Every dynamic body on a joint of ours is a node; a joint whose two bodies are already in one
+// tree closes a loop and keeps its rows in the sweeps. Rebuilt at every step, so that a joint
+// made, broken or moved to another body in play is in the right tree at once.
+void DriveSolver::buildTrees() {
+    tree_.clear();
+    treeRows_.clear();
+    rowError_.clear();
+    rowSoftness_.clear();
+    solverBodyOfTreeBody_.clear();
+    treeBodyOfSolverBody_.assign(m_tmpSolverBodyPool.size(), JointTree::kWorld);
+    auto treeBody = [this](int solverBody) {
+        if (!movesInTheSolve(m_tmpSolverBodyPool[solverBody])) return JointTree::kWorld;
+        int& body = treeBodyOfSolverBody_[solverBody];
+        if (body == JointTree::kWorld) {
+            const btRigidBody& rb = *m_tmpSolverBodyPool[solverBody].m_originalBody;
+            const btMatrix3x3& w = rb.getInvInertiaTensorWorld();
+            body = tree_.addBody(rb.getInvMass(), {w[0][0], w[0][1], w[0][2], w[1][0], w[1][1], w[1][2], w[2][0], w[2][1], w[2][2]});
+            solverBodyOfTreeBody_.push_back(solverBody);
+        }
+        return body;
+    };
+    forEachJoint([&](btSolverConstraint* rows, JointConstraint& joint, int count) {
+        if (count == 0 || std::none_of(rows, rows + count, isEqualityRow)) return;
+        const int a = treeBody(rows[0].m_solverBodyIdA), b = treeBody(rows[0].m_solverBodyIdB);
+        if (tree_.addJoint(a, b) == JointTree::kWorld) return;
+        // Beyond six rows (a limit closed to one angle beside a drive on the same axis) the
+        // rest are redundant: they stay with the sweeps.
+        for (int j = 0, taken = 0; j < count && taken < JointTree::kMaxRowsPerJoint; ++j) {
+            btSolverConstraint& row = rows[j];
+            if (!isEqualityRow(row)) continue;
+            ++taken;
+            const btScalar gamma = joint.softness(j);
+            tree_.addRow({jacobian(row.m_contactNormal1, row.m_relpos1CrossNormal),
+                          jacobian(row.m_contactNormal2, row.m_relpos2CrossNormal), gamma});
+            treeRows_.push_back(&row);
+            rowError_.push_back(double(row.m_rhs) / row.m_jacDiagABInv);
+            rowSoftness_.push_back(gamma);
+            row.m_overrideNumSolverIterations = 0;  // Bullet's sweeps pass it by
+        }
+    });
+    if (treeRows_.empty()) return;
+    tree_.factor();
+    residual_.resize(treeRows_.size());
+    impulse_.resize(treeRows_.size());
+    velocityChange_.resize(6 * solverBodyOfTreeBody_.size());
+}
+
+btScalar DriveSolver::solveTrees(Drives drives) {
+    for (std::size_t k = 0; k < treeRows_.size(); ++k) {
+        if (drives == Drives::Yield && rowSoftness_[k] > 0) {
+            residual_[k] = 0;
+            continue;
+        }
+        const btSolverConstraint& row = *treeRows_[k];
+        const btSolverBody& a = m_tmpSolverBodyPool[row.m_solverBodyIdA];
+        const btSolverBody& b = m_tmpSolverBodyPool[row.m_solverBodyIdB];
+        const double jdv = row.m_contactNormal1.dot(a.m_deltaLinearVelocity) + row.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity) +
+                           row.m_contactNormal2.dot(b.m_deltaLinearVelocity) + row.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+        residual_[k] = rowError_[k] - jdv - rowSoftness_[k] * row.m_appliedImpulse;
+    }
+    tree_.solve(residual_.data(), impulse_.data(), velocityChange_.data());
+    double largest = 0;
+    for (std::size_t k = 0; k < treeRows_.size(); ++k) {
+        treeRows_[k]->m_appliedImpulse += btScalar(impulse_[k]);
+        largest = std::max(largest, impulse_[k] * impulse_[k]);
+    }
+    for (std::size_t i = 0; i < solverBodyOfTreeBody_.size(); ++i) {
+        btSolverBody& body = m_tmpSolverBodyPool[solverBodyOfTreeBody_[i]];
+        const double* dv = &velocityChange_[6 * i];
+        body.m_deltaLinearVelocity += btVector3(btScalar(dv[0]), btScalar(dv[1]), btScalar(dv[2]));
+        body.m_deltaAngularVelocity += btVector3(btScalar(dv[3]), btScalar(dv[4]), btScalar(dv[5]));
+    }
+    return btScalar(largest);
 }
 
 void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
@@ -80,6 +178,18 @@ void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
         a.internalApplyImpulse(row.m_contactNormal1 * a.internalGetInvMass(), row.m_angularComponentA, start);
         b.internalApplyImpulse(row.m_contactNormal2 * b.internalGetInvMass(), row.m_angularComponentB, start);
     });
+    treeRows_.clear();
+    solverBodyOfTreeBody_.clear();
+    if (exactTrees) buildTrees();
+}
+
+btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                           btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                           int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    const btScalar swept = btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    if (treeRows_.empty()) return swept;
+    return std::max(swept, solveTrees(Drives::Pull));
 }
 
 void DriveSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
@@ -97,19 +207,33 @@ void DriveSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObjec
     }
 }
 
+// The solver never leaves a body spinning faster than its limit. Slowed alone, a body would
+// pull its joints apart (its anchors keep the speed the solve gave them), so its trees are
+// solved once more: the hard rows against the slowed spins, the drives yielding as their
+// springs let them (J·Δv + γ·Δλ = 0 on a drive row). What that leaves over a limit is cut.
+bool DriveSolver::limitSpins() {
+    bool limited = false;
+    for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+        btSolverBody& body = m_tmpSolverBodyPool[i];
+        if (!movesInTheSolve(body) || body.m_originalBody->getUserIndex() != kOwnerBody) continue;
+        const btScalar limit = static_cast<const BodyState*>(body.m_originalBody->getUserPointer())->owner.maxAngularVelocity;
+        const btVector3 spin = body.m_angularVelocity + body.m_deltaAngularVelocity + body.m_externalTorqueImpulse;
+        const btScalar speed = spin.length();
+        if (speed <= limit) continue;
+        body.m_deltaAngularVelocity += spin * (limit / speed - 1);
+        limited = true;
+    }
+    return limited;
+}
+
 btScalar DriveSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                     const btContactSolverInfo& info) {
-    forEachJointRow([](btSolverConstraint& row, JointConstraint& joint, int j) { joint.setRowImpulse(j, row.m_appliedImpulse); });
-    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
-    // Between the solve and the integration: the only place a spin limit holds for the step.
-    for (int i = 0; i < numBodies; ++i) {
-        if (bodies[i]->getUserIndex() != kOwnerBody) continue;
-        auto* body = static_cast<btRigidBody*>(bodies[i]);
-        const btScalar limit = static_cast<const BodyState*>(body->getUserPointer())->owner.maxAngularVelocity;
-        const btScalar spin = body->getAngularVelocity().length();
-        if (spin > limit) body->setAngularVelocity(body->getAngularVelocity() * (limit / spin));
+    if (limitSpins() && !treeRows_.empty()) {
+        solveTrees(Drives::Yield);
+        limitSpins();
     }
-    return result;
+    forEachJointRow([](btSolverConstraint& row, JointConstraint& joint, int j) { joint.setRowImpulse(j, row.m_appliedImpulse); });
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
 
 }  // namespace kn::physics

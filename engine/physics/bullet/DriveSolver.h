@@ -9,28 +9,73 @@
 // Our hard rows close their position errors in a push pass of their own (see
 // JointConstraint), and every row of ours starts from last step's impulse. After the solve it
 // hands each row its impulse, for joint forces and breaking.
+//
+// Gauss–Seidel does not converge on a jointed tree of twelve bodies in any affordable number
+// of sweeps, so the equality rows of our joints (anchors, locked axes, drives without a force
+// limit) are solved exactly instead, tree by tree (JointTree), inside each sweep:
+//   1. Bullet's sweep over what stays iterative: contacts, friction, limits, rows with bounds,
+//      and the rows of joints that close a loop (a grab between two fighters).
+//   2. The trees' rows all at once, against the body velocities v the sweep left:
+//        (J W Jᵀ + Γ) Δλ = r,   r = b − J·v − Γ·λ
+//      with b each row's velocity target and λ its impulse so far. With Bullet's row form
+//      (rhs = (b − J·v₀)·D, D = 1/(K + γ), cfm = γ·D, v = v₀ + Δv) that residual is
+//        r = rhs/D − J·Δv − γ·λ.
+// The factor of the trees is made once per step, after the rows are built, and each sweep
+// costs one solve with it. At the fixed point every tree row meets J·v + γ·λ = b exactly: the
+// backward-Euler spring-damper for a drive, zero relative velocity for a hard row.
+#include "engine/physics/bullet/JointTree.h"
+
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 namespace kn::physics {
 
 class JointConstraint;
 
 class DriveSolver : public btSequentialImpulseConstraintSolver {
+public:
+    // On: the trees' equality rows are solved exactly (below). Off: every row of ours is left
+    // to the Gauss–Seidel sweeps. See PhysicsWorld::JointSolve for why off is the default.
+    bool exactTrees = false;
+
 protected:
     void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
     void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
                                                        btPersistentManifold** manifolds, int numManifolds,
                                                        btTypedConstraint** constraints, int numConstraints,
                                                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                  int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
     btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                            const btContactSolverInfo& info) override;
 
-
 private:
-    // Calls visit(row, constraint, index within the constraint) for every row of our joints.
+    // Calls visit(first row, constraint, its row count) for each of our joints, then
+    // visit(row, constraint, index within the constraint) for every row of theirs.
+    template <class Visit>
+    void forEachJoint(Visit visit);
     template <class Visit>
     void forEachJointRow(Visit visit);
 
+    // Puts the equality rows of every tree of jointed dynamic bodies into the tree and factors
+    // it; Bullet's sweeps then pass those rows by.
+    void buildTrees();
+    // Step 2 above: one exact solve of every tree; the largest change of impulse, squared.
+    // Drives::Yield asks nothing new of the drive rows (their residual taken as 0), so that
+    // they only give way to the hard rows.
+    enum class Drives { Pull, Yield };
+    btScalar solveTrees(Drives drives);
+    // Cuts each body's spin to its limit; whether any was over it.
+    bool limitSpins();
+
+    JointTree tree_;
+    std::vector<int> treeBodyOfSolverBody_;
+    std::vector<int> solverBodyOfTreeBody_;
+    std::vector<btSolverConstraint*> treeRows_;   // in the tree's row order
+    std::vector<double> rowError_, rowSoftness_;  // rhs/D and γ of each tree row
+    std::vector<double> residual_, impulse_, velocityChange_;
 };
 
 }  // namespace kn::physics

@@ -172,6 +172,19 @@ void JointConstraint::setRowImpulse(int row, btScalar impulse) {
     lastImpulse_[rows_[row].slot] = impulse;
 }
 
+btScalar JointConstraint::anchorGap() const {
+    const btTransform b = worldFrameB();
+    const btVector3 offset = worldFrameA().getOrigin() - b.getOrigin();
+    btScalar locked = 0, limited = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar along = b.getBasis().getColumn(i).dot(offset);
+        if (settings.linear[i] == Motion::Locked) locked += along * along;
+        if (settings.linear[i] == Motion::Limited) limited += along * along;
+    }
+    const btScalar past = std::max(btScalar(0), btSqrt(limited) - settings.linearLimit);
+    return btSqrt(locked + past * past);
+}
+
 btVector3 JointConstraint::force(btScalar h) const {
     btVector3 sum(0, 0, 0);
     for (int j = 0; j < rowCount_; ++j)

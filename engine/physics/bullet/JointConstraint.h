@@ -43,6 +43,7 @@ struct JointSettings {
 class JointConstraint : public btTypedConstraint {
 public:
     static constexpr int kUserType = 0x4b6e4a74;  // tells our rows apart in the solver
+    static constexpr int kMaxRows = 10;
 
     explicit JointConstraint(btRigidBody& a);  // to the world
     JointConstraint(btRigidBody& a, btRigidBody& b);
@@ -70,6 +71,9 @@ public:
     // The force (N) and torque (N·m) the joint put on body A over a step of length h.
     btVector3 force(btScalar h) const;
     btVector3 torque(btScalar h) const;
+    // m: how far the anchors stand apart now along the axes the joint holds (a locked axis, or
+    // the limited ones together past their limit).
+    btScalar anchorGap() const;
     // World frames of the joint on each side, as the bodies stand now.
     btTransform worldFrameA() const;
     btTransform worldFrameB() const;
@@ -94,7 +98,6 @@ private:
                 bool speculative = false);
     void addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
 
-    static constexpr int kMaxRows = 10;
     std::array<Row, kMaxRows> rows_;
     int rowCount_ = 0;
     std::array<btScalar, kSlots> lastImpulse_{};  // by slot

@@ -8,6 +8,7 @@
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/World.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kn::physics {
@@ -107,6 +108,11 @@ void JointState::removeConstraint() {
     inDynamicsWorld = false;
     constraint.reset();
     builtA = builtB = nullptr;
+}
+
+void JointState::measureAnchorGap() {
+    anchorGap = constraint && inDynamicsWorld ? float(constraint->anchorGap()) : 0;
+    widestAnchorGap = std::max(widestAnchorGap, anchorGap);
 }
 
 bool JointState::checkBreak(float step, float& breakingForce) {

@@ -42,10 +42,13 @@ struct JointState {
     } takenFrom;
 
     btVector3 lastForce{0, 0, 0}, lastTorque{0, 0, 0};
+    float anchorGap = 0, widestAnchorGap = 0;  // m, see Joint
 
     // Before a step: the constraint in the world between the right bodies, with fresh frames
     // and settings; out of the world while either body is missing.
     void sync();
+    // After a step: how far the anchors stand apart now.
+    void measureAnchorGap();
     // After a step: true when the last step's force or torque broke the joint.
     bool checkBreak(float step, float& breakingForce);
     void breakApart();

@@ -344,6 +344,7 @@ void World::step(float h) {
     dynamics_->stepSimulation(h, 0, h);
 
     writeBackPoses();
+    for (JointState* j : joints_) j->measureAnchorGap();
     breakJoints(h);
     reports_.collect(*dispatcher_);
 

@@ -41,6 +41,8 @@ public:
     void setGravity(Vec3 g);
     int solverIterations() const;
     void setSolverIterations(int iterations);
+    bool exactJointTrees() const { return solver_->exactTrees; }
+    void setExactJointTrees(bool exact) { solver_->exactTrees = exact; }
     // The step length in use (the last one stepped), for converting drag into Bullet's damping.
     float stepLength() const { return stepLength_; }
 

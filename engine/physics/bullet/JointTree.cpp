@@ -1,0 +1,323 @@
+#include "engine/physics/bullet/JointTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kn::physics {
+
+namespace {
+
+using Block = std::array<double, 36>;
+
+// The inverse of a symmetric positive definite 6×6 matrix: A = L Lᵀ (Cholesky), then
+// A⁻¹ = L⁻ᵀ L⁻¹. A pivot that rounding has taken to zero or below is held at a tiny positive
+// value instead of dividing by it.
+Block inverseOfPositiveDefinite(const Block& a) {
+    Block l{}, x{};
+    double inverseDiagonal[6];
+    for (int k = 0; k < 6; ++k) {
+        double pivot = a[k * 6 + k];
+        for (int j = 0; j < k; ++j) pivot -= l[k * 6 + j] * l[k * 6 + j];
+        const double d = std::sqrt(std::max(pivot, 1e-30));
+        inverseDiagonal[k] = 1 / d;
+        l[k * 6 + k] = d;
+        for (int i = k + 1; i < 6; ++i) {
+            double v = a[i * 6 + k];
+            for (int j = 0; j < k; ++j) v -= l[i * 6 + j] * l[k * 6 + j];
+            l[i * 6 + k] = v * inverseDiagonal[k];
+        }
+    }
+    // x = L⁻¹, lower triangular.
+    for (int j = 0; j < 6; ++j) {
+        x[j * 6 + j] = inverseDiagonal[j];
+        for (int i = j + 1; i < 6; ++i) {
+            double v = 0;
+            for (int k = j; k < i; ++k) v += l[i * 6 + k] * x[k * 6 + j];
+            x[i * 6 + j] = -v * inverseDiagonal[i];
+        }
+    }
+    Block inverse;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j <= i; ++j) {
+            double v = 0;
+            for (int k = i; k < 6; ++k) v += x[k * 6 + i] * x[k * 6 + j];
+            inverse[i * 6 + j] = inverse[j * 6 + i] = v;
+        }
+    return inverse;
+}
+
+// a·b and aᵀ·b, a row of the result at a time in registers.
+Block product(const Block& a, const Block& b) {
+    Block out;
+    for (int r = 0; r < 6; ++r) {
+        double row[6] = {};
+        for (int k = 0; k < 6; ++k)
+            for (int c = 0; c < 6; ++c) row[c] += a[r * 6 + k] * b[k * 6 + c];
+        for (int c = 0; c < 6; ++c) out[r * 6 + c] = row[c];
+    }
+    return out;
+}
+
+// aᵀ·b where it is known to be symmetric: the lower half, mirrored.
+Block symmetricProduct(const Block& a, const Block& b) {
+    Block out;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c <= r; ++c) {
+            double v = 0;
+            for (int k = 0; k < 6; ++k) v += a[k * 6 + r] * b[k * 6 + c];
+            out[r * 6 + c] = out[c * 6 + r] = v;
+        }
+    return out;
+}
+
+// The inverse of a symmetric 3×3 matrix, row-major.
+std::array<double, 9> inverse3(const std::array<double, 9>& m) {
+    const double c00 = m[4] * m[8] - m[5] * m[7], c01 = m[5] * m[6] - m[3] * m[8], c02 = m[3] * m[7] - m[4] * m[6];
+    const double det = m[0] * c00 + m[1] * c01 + m[2] * c02;
+    const double s = 1 / det;
+    return {c00 * s, (m[2] * m[7] - m[1] * m[8]) * s, (m[1] * m[5] - m[2] * m[4]) * s,
+            c01 * s, (m[0] * m[8] - m[2] * m[6]) * s, (m[2] * m[3] - m[0] * m[5]) * s,
+            c02 * s, (m[1] * m[6] - m[0] * m[7]) * s, (m[0] * m[4] - m[1] * m[3]) * s};
+}
+
+}  // namespace
+
+void JointTree::clear() {
+    bodies_.clear();
+    joints_.clear();
+    rows_.clear();
+}
+
+int JointTree::addBody(double inverseMass, const std::array<double, 9>& inverseInertia) {
+    bodies_.push_back({inverseMass, inverseInertia, int(bodies_.size())});
+    return int(bodies_.size()) - 1;
+}
+
+int JointTree::findSet(int body) {
+    while (bodies_[body].unionParent != body) {
+        bodies_[body].unionParent = bodies_[bodies_[body].unionParent].unionParent;
+        body = bodies_[body].unionParent;
+    }
+    return body;
+}
+
+int JointTree::addJoint(int bodyA, int bodyB) {
+    if (bodyA == kWorld && bodyB == kWorld) return kWorld;
+    if (bodyA != kWorld && bodyB != kWorld) {
+        const int a = findSet(bodyA), b = findSet(bodyB);
+        if (a == b) return kWorld;
+        bodies_[a].unionParent = b;
+    }
+    joints_.push_back({{bodyA, bodyB}, int(rows_.size()), 0});
+    return int(joints_.size()) - 1;
+}
+
+void JointTree::addRow(const Row& row) {
+    rows_.push_back(row);
+    ++joints_.back().rows;
+}
+
+// W = M⁻¹ of a body, as a block.
+JointTree::Block JointTree::inverseMassOf(const Body& b) {
+    Block w{};
+    for (int k = 0; k < 3; ++k) w[k * 6 + k] = b.inverseMass;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) w[(3 + r) * 6 + 3 + c] = b.inverseInertia[r * 3 + c];
+    return w;
+}
+
+int JointTree::hardRows(const Joint& j) const {
+    int hard = 0;
+    for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) hard += rows_[k].softness == 0;
+    return hard;
+}
+
+double JointTree::rowInverseMass(const Row& row, const Joint& joint) const {
+    double k = 0;
+    for (int side = 0; side < 2; ++side) {
+        if (joint.body[side] == kWorld) continue;
+        const Body& b = bodies_[joint.body[side]];
+        const Vector6& jac = side == 0 ? row.onA : row.onB;
+        for (int c = 0; c < 3; ++c) k += jac[c] * jac[c] * b.inverseMass;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) k += jac[3 + r] * b.inverseInertia[r * 3 + c] * jac[3 + c];
+    }
+    return k;
+}
+
+// Each tree is walked breadth first from its root; reversed, that puts every node before its
+// parent. The root is the joint to the world with the most hard rows, else the tree's first body.
+void JointTree::order() {
+    const int bodyCount = int(bodies_.size()), jointCount = int(joints_.size());
+    adjacencyStart_.assign(bodyCount + 1, 0);
+    for (const Joint& j : joints_)
+        for (int b : j.body)
+            if (b != kWorld) ++adjacencyStart_[b + 1];
+    for (int b = 0; b < bodyCount; ++b) adjacencyStart_[b + 1] += adjacencyStart_[b];
+    adjacency_.resize(adjacencyStart_[bodyCount]);
+    adjacencyFill_.assign(adjacencyStart_.begin(), adjacencyStart_.end() - 1);
+    for (int j = 0; j < jointCount; ++j)
+        for (int b : joints_[j].body)
+            if (b != kWorld) adjacency_[adjacencyFill_[b]++] = j;
+
+    rootJoint_.assign(bodyCount, -1);
+    rootHard_.assign(bodyCount, 0);
+    for (int j = 0; j < jointCount; ++j) {
+        const int* body = joints_[j].body;
+        if (body[0] != kWorld && body[1] != kWorld) continue;
+        const int set = findSet(body[0] != kWorld ? body[0] : body[1]), hard = hardRows(joints_[j]);
+        if (hard > rootHard_[set]) {
+            rootHard_[set] = hard;
+            rootJoint_[set] = j;
+        }
+    }
+
+    nodeOfBody_.assign(bodyCount, -1);
+    nodeOfJoint_.assign(jointCount, -1);
+    walk_.clear();
+    auto visit = [&](bool isBody, int index, int parent) {
+        (isBody ? nodeOfBody_ : nodeOfJoint_)[index] = int(walk_.size());
+        walk_.push_back({isBody, index, parent});
+    };
+    treeDone_.assign(bodyCount, 0);
+    for (int b = 0; b < bodyCount; ++b) {
+        const int set = findSet(b);
+        if (treeDone_[set]) continue;
+        treeDone_[set] = 1;
+        std::size_t next = walk_.size();
+        if (rootJoint_[set] >= 0) {
+            visit(false, rootJoint_[set], -1);
+        } else {
+            visit(true, b, -1);
+        }
+        for (; next < walk_.size(); ++next) {
+            const auto [isBody, index, parent] = walk_[next];
+            if (isBody) {
+                for (int a = adjacencyStart_[index]; a < adjacencyStart_[index + 1]; ++a)
+                    if (nodeOfJoint_[adjacency_[a]] < 0) visit(false, adjacency_[a], int(next));
+            } else {
+                for (int body : joints_[index].body)
+                    if (body != kWorld && nodeOfBody_[body] < 0) visit(true, body, int(next));
+            }
+        }
+    }
+    // Reversed, children come first.
+    const int count = int(walk_.size());
+    nodes_.resize(count);
+    for (int i = 0; i < count; ++i) {
+        Node& n = nodes_[count - 1 - i];
+        n.isBody = walk_[i].isBody;
+        n.index = walk_[i].index;
+        n.parent = walk_[i].parent < 0 ? -1 : count - 1 - walk_[i].parent;
+        n.leaf = true;
+    }
+    for (Node& n : nodes_)
+        if (n.parent >= 0) nodes_[n.parent].leaf = false;
+    diagonal_.resize(count);
+    work_.resize(count);
+}
+
+JointTree::Block JointTree::couplingToParent(const Node& node) const {
+    const Node& parent = nodes_[node.parent];
+    const Joint& joint = joints_[node.isBody ? parent.index : node.index];
+    const int body = node.isBody ? node.index : parent.index;
+    const int side = joint.body[0] == body ? 0 : 1;
+    Block h{};
+    for (int k = 0; k < joint.rows; ++k) {
+        const Row& row = rows_[joint.firstRow + k];
+        const Vector6& jac = side == 0 ? row.onA : row.onB;
+        for (int c = 0; c < 6; ++c) (node.isBody ? h[c * 6 + k] : h[k * 6 + c]) = -jac[c];
+    }
+    return h;
+}
+
+void JointTree::factor() {
+    order();
+    // The diagonal blocks of H: M for a body; −Γ for a joint, −1 where it has no row.
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        Block& d = diagonal_[i];
+        d.fill(0);
+        if (n.isBody) {
+            const Body& b = bodies_[n.index];
+            for (int k = 0; k < 3; ++k) d[k * 6 + k] = 1 / b.inverseMass;
+            const std::array<double, 9> inertia = inverse3(b.inverseInertia);
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) d[(3 + r) * 6 + 3 + c] = inertia[r * 3 + c];
+        } else {
+            // A joint to the world below its body would start from a singular −Γ.
+            const Joint& j = joints_[n.index];
+            const bool leafToTheWorld = n.parent >= 0 && (j.body[0] == kWorld || j.body[1] == kWorld);
+            for (int k = 0; k < 6; ++k) {
+                if (k >= j.rows) {
+                    d[k * 6 + k] = -1;
+                    continue;
+                }
+                const Row& row = rows_[j.firstRow + k];
+                const double hard = leafToTheWorld ? kRegularisation * rowInverseMass(row, j) : 0;
+                d[k * 6 + k] = -(row.softness > 0 ? row.softness : hard);
+            }
+        }
+    }
+    // Leaves first: D_i⁻¹, then G_i = D_i⁻¹ H_ip and D_p −= H_ipᵀ G_i (symmetric).
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        Node& n = nodes_[i];
+        if (n.isBody && n.leaf) {
+            n.dInverse = inverseMassOf(bodies_[n.index]);
+        } else if (n.isBody) {
+            n.dInverse = inverseOfPositiveDefinite(diagonal_[i]);
+        } else {
+            Block negated;
+            for (int k = 0; k < 36; ++k) negated[k] = -diagonal_[i][k];
+            n.dInverse = inverseOfPositiveDefinite(negated);
+            for (double& v : n.dInverse) v = -v;
+        }
+        if (n.parent < 0) continue;
+        const Block h = couplingToParent(n);
+        const Block g = product(n.dInverse, h);
+        n.g = g;
+        const Block part = symmetricProduct(h, g);
+        Block& dp = diagonal_[n.parent];
+        for (int k = 0; k < 36; ++k) dp[k] -= part[k];
+    }
+}
+
+void JointTree::solve(const double* residual, double* impulse, double* velocityChange) {
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        Vector& x = work_[i];
+        x.fill(0);
+        if (!n.isBody) {
+            const Joint& j = joints_[n.index];
+            for (int k = 0; k < j.rows; ++k) x[k] = -residual[j.firstRow + k];
+        }
+    }
+    // Up each tree: y_p −= G_iᵀ y_i.
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        if (n.parent < 0) continue;
+        const Vector x = work_[i];
+        Vector sum{};
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c) sum[c] += n.g[r * 6 + c] * x[r];
+        Vector& xp = work_[n.parent];
+        for (int c = 0; c < 6; ++c) xp[c] -= sum[c];
+    }
+    // Down each tree: x_i = D_i⁻¹ y_i − G_i x_p.
+    for (std::size_t i = nodes_.size(); i-- > 0;) {
+        const Node& n = nodes_[i];
+        const Vector y = work_[i];
+        const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
+        Vector x{};
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c) x[r] += n.dInverse[r * 6 + c] * y[c] - n.g[r * 6 + c] * xp[c];
+        work_[i] = x;
+        if (n.isBody) {
+            std::copy(x.begin(), x.end(), velocityChange + 6 * n.index);
+        } else {
+            std::copy(x.begin(), x.begin() + joints_[n.index].rows, impulse + joints_[n.index].firstRow);
+        }
+    }
+}
+
+}  // namespace kn::physics

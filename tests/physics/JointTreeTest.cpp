@@ -1,0 +1,232 @@
+// The exact solve of a forest of jointed bodies, against the equations it solves: the
+// impulses it returns must give every row exactly what it lacked, J·Δv + γ·Δλ = r, with the
+// velocity change Δv = W·Jᵀ·Δλ that those impulses cause.
+#include "engine/physics/bullet/JointTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace kn::physics {
+namespace {
+
+using Vector3 = std::array<double, 3>;
+using Vector6 = JointTree::Vector6;
+
+Vector3 cross(Vector3 a, Vector3 b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// A body's centre, mass and inverse world inertia (principal moments turned by a rotation).
+struct TestBody {
+    Vector3 centre;
+    double mass;
+    std::array<double, 9> inverseInertia;
+};
+
+// A joint between two bodies (-1: the world) at a world point, with rows of three kinds: the
+// anchor held (three linear rows), angular axes locked, angular axes driven softly.
+struct TestJoint {
+    int a, b;
+    Vector3 anchor;
+    int lockedAxes = 0, drivenAxes = 0;
+    double softness = 0;
+};
+
+class Forest {
+public:
+    explicit Forest(unsigned seed) : random_(seed) {}
+
+    int body(Vector3 centre, double mass) {
+        std::uniform_real_distribution<double> unit(-1, 1);
+        double q[4] = {unit(random_), unit(random_), unit(random_), unit(random_)};
+        const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+        for (double& v : q) v /= n;
+        const double w = q[0], x = q[1], y = q[2], z = q[3];
+        const double r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y - w * z),     2 * (x * z + w * y),
+                             2 * (x * y + w * z),     1 - 2 * (x * x + z * z), 2 * (y * z - w * x),
+                             2 * (x * z - w * y),     2 * (y * z + w * x),     1 - 2 * (x * x + y * y)};
+        std::uniform_real_distribution<double> moment(0.02, 0.2);
+        const double inverseMoment[3] = {1 / (mass * moment(random_)), 1 / (mass * moment(random_)), 1 / (mass * moment(random_))};
+        TestBody b{centre, mass, {}};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int k = 0; k < 3; ++k) b.inverseInertia[i * 3 + j] += r[i * 3 + k] * inverseMoment[k] * r[j * 3 + k];
+        bodies.push_back(b);
+        return int(bodies.size()) - 1;
+    }
+
+    void joint(TestJoint j) { joints.push_back(j); }
+
+    // Fills the tree; the rows of joints it refuses are left out. Returns how many it refused.
+    int build(JointTree& tree) {
+        tree.clear();
+        rows.clear();
+        for (const TestBody& b : bodies) tree.addBody(1 / b.mass, b.inverseInertia);
+        int refused = 0;
+        for (const TestJoint& j : joints) {
+            if (tree.addJoint(j.a, j.b) == JointTree::kWorld) {
+                ++refused;
+                continue;
+            }
+            for (const JointTree::Row& row : rowsOf(j)) {
+                tree.addRow(row);
+                rows.push_back({row, j.a, j.b});
+            }
+        }
+        return refused;
+    }
+
+    // J·v for a row over the bodies' velocities (six per body).
+    double rowVelocity(int row, const std::vector<double>& v) const {
+        double sum = 0;
+        const auto& [r, a, b] = rows[row];
+        for (int c = 0; c < 6; ++c) {
+            if (a >= 0) sum += r.onA[c] * v[6 * a + c];
+            if (b >= 0) sum += r.onB[c] * v[6 * b + c];
+        }
+        return sum;
+    }
+
+    // W·Jᵀ·λ: the velocity change the rows' impulses cause.
+    std::vector<double> velocityOf(const std::vector<double>& impulse) const {
+        std::vector<double> force(6 * bodies.size(), 0), v(6 * bodies.size(), 0);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const auto& [r, a, b] = rows[k];
+            for (int c = 0; c < 6; ++c) {
+                if (a >= 0) force[6 * a + c] += r.onA[c] * impulse[k];
+                if (b >= 0) force[6 * b + c] += r.onB[c] * impulse[k];
+            }
+        }
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            for (int c = 0; c < 3; ++c) v[6 * i + c] = force[6 * i + c] / bodies[i].mass;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) v[6 * i + 3 + r] += bodies[i].inverseInertia[r * 3 + c] * force[6 * i + 3 + c];
+        }
+        return v;
+    }
+
+    struct PlacedRow {
+        JointTree::Row row;
+        int a, b;
+    };
+    std::vector<TestBody> bodies;
+    std::vector<TestJoint> joints;
+    std::vector<PlacedRow> rows;
+    std::mt19937 random_;
+
+private:
+    std::vector<JointTree::Row> rowsOf(const TestJoint& j) const {
+        std::vector<JointTree::Row> out;
+        const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        auto lever = [&](int body) {
+            return body < 0 ? Vector3{0, 0, 0}
+                            : Vector3{j.anchor[0] - bodies[body].centre[0], j.anchor[1] - bodies[body].centre[1],
+                                      j.anchor[2] - bodies[body].centre[2]};
+        };
+        for (const Vector3& n : axes) {
+            const Vector3 ta = cross(lever(j.a), n), tb = cross(lever(j.b), n);
+            out.push_back({{n[0], n[1], n[2], ta[0], ta[1], ta[2]}, {-n[0], -n[1], -n[2], -tb[0], -tb[1], -tb[2]}, 0});
+        }
+        for (int i = 0; i < j.lockedAxes + j.drivenAxes; ++i) {
+            const Vector3& n = axes[i];
+            out.push_back({{0, 0, 0, n[0], n[1], n[2]}, {0, 0, 0, -n[0], -n[1], -n[2]}, i < j.lockedAxes ? 0 : j.softness});
+        }
+        return out;
+    }
+};
+
+// Solves for a residual and checks both equations; `consistent` draws the residual as J·u of
+// some velocity u (what an over-held tree can meet), otherwise at random.
+void expectExactSolve(Forest& forest, bool consistent, double tolerance) {
+    JointTree tree;
+    forest.build(tree);
+    tree.factor();
+    const int rows = tree.rowCount();
+    std::normal_distribution<double> gauss(0, 1);
+    std::vector<double> residual(rows);
+    if (consistent) {
+        std::vector<double> u(6 * forest.bodies.size());
+        for (double& x : u) x = gauss(forest.random_);
+        for (int k = 0; k < rows; ++k) residual[k] = forest.rowVelocity(k, u);
+    } else {
+        for (double& x : residual) x = gauss(forest.random_);
+    }
+    std::vector<double> impulse(rows), velocity(6 * forest.bodies.size());
+    tree.solve(residual.data(), impulse.data(), velocity.data());
+
+    const std::vector<double> caused = forest.velocityOf(impulse);
+    double scale = 0;
+    for (double v : caused) scale = std::max(scale, std::abs(v));
+    for (std::size_t i = 0; i < velocity.size(); ++i) ASSERT_NEAR(velocity[i], caused[i], tolerance * scale) << "body value " << i;
+    for (int k = 0; k < rows; ++k) {
+        const double met = forest.rowVelocity(k, velocity) + forest.rows[k].row.softness * impulse[k];
+        EXPECT_NEAR(met, residual[k], tolerance * (1 + std::abs(residual[k]))) << "row " << k;
+    }
+}
+
+TEST(JointTree, AHangingChainOfAlternatingLightAndHeavyLinksIsSolvedExactly) {
+    Forest forest(1);
+    for (int i = 0; i < 30; ++i) {
+        const int link = forest.body({0, -0.3 * i - 0.15, 0}, i % 2 ? 100 : 1);
+        forest.joint({link, i == 0 ? -1 : link - 1, {0, -0.3 * i, 0}, 0, 3, 1e-3});
+    }
+    expectExactSolve(forest, false, 1e-8);
+}
+
+// Twelve parts joined as a fighter is: limbs on the torso and pelvis, soft drives on every
+// joint, locked axes at the elbows and knees, the pelvis held by a soft drive to the world.
+TEST(JointTree, AFighterShapedTreeWithSoftAndLockedRowsIsSolvedExactly) {
+    struct Part {
+        int parent;
+        Vector3 centre, anchor;
+        double mass;
+        int locked;
+    };
+    const Part parts[] = {
+        {-1, {0, 0.97, 0}, {0, 0.97, 0}, 10, 0},      {0, {0, 1.14, 0}, {0, 1.05, 0}, 11, 0},
+        {1, {0, 1.37, 0}, {0, 1.25, 0}, 14, 0},       {2, {0, 1.66, 0}, {0, 1.52, 0}, 5.6, 0},
+        {2, {-0.25, 1.31, 0}, {-0.25, 1.45, 0}, 2, 0}, {2, {0.25, 1.31, 0}, {0.25, 1.45, 0}, 2, 0},
+        {4, {-0.25, 1.01, 0}, {-0.25, 1.15, 0}, 1.5, 2}, {5, {0.25, 1.01, 0}, {0.25, 1.15, 0}, 1.5, 2},
+        {0, {-0.1, 0.7, 0}, {-0.1, 0.91, 0}, 7, 0},    {0, {0.1, 0.7, 0}, {0.1, 0.91, 0}, 7, 0},
+        {8, {-0.1, 0.285, 0}, {-0.1, 0.49, 0}, 4.2, 2}, {9, {0.1, 0.285, 0}, {0.1, 0.49, 0}, 4.2, 2},
+    };
+    const double h = 0.02, spring = 60000, damper = 1000;
+    Forest forest(2);
+    for (const Part& p : parts) {
+        const int body = forest.body(p.centre, p.mass);
+        forest.joint({body, p.parent, p.anchor, p.locked, 3 - p.locked, 1 / (h * (damper + h * spring))});
+    }
+    // The pelvis's joint to the world holds no anchor: drive rows only.
+    forest.joints[0] = {0, -1, parts[0].anchor, 0, 3, 1 / (h * (1000 + h * 60000))};
+    JointTree tree;
+    forest.build(tree);
+    expectExactSolve(forest, false, 1e-8);
+}
+
+// Held fast to the world by both ends (a fighter gripping a bar with both hands): more hard
+// rows than the bodies can move. Any velocity the rows could reach is still reached.
+TEST(JointTree, AChainHeldFastToTheWorldAtBothEndsStillSolves) {
+    Forest forest(3);
+    for (int i = 0; i < 6; ++i) {
+        const int link = forest.body({0.3 * i + 0.15, 2, 0}, 2);
+        forest.joint({link, i == 0 ? -1 : link - 1, {0.3 * i, 2, 0}, 3, 0, 0});
+    }
+    forest.joint({5, -1, {1.8, 2, 0}, 3, 0, 0});
+    expectExactSolve(forest, true, 1e-6);
+}
+
+// A ring of four: the joint that closes it is refused, the rest solves as a chain.
+TEST(JointTree, AJointClosingALoopIsLeftOut) {
+    Forest forest(4);
+    for (int i = 0; i < 4; ++i) forest.body({double(i), 0, 0}, 3);
+    for (int i = 0; i < 4; ++i) forest.joint({i, (i + 1) % 4, {i + 0.5, 0, 0}, 0, 3, 1e-3});
+    JointTree tree;
+    EXPECT_EQ(forest.build(tree), 1);
+    expectExactSolve(forest, false, 1e-8);
+}
+
+}  // namespace
+}  // namespace kn::physics
