@@ -5,6 +5,7 @@
 #include "content/SoundSourceTemplate.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Object.h"
+#include "engine/physics/RigidBody.h"
 #include "game/control/KT_FootDust.h"
 #include "game/control/KT_Inputs.h"
 #include "game/control/FightRecord.h"
@@ -17,6 +18,7 @@
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_State.h"
 #include "game/match/CharacterStats.h"
+#include "game/weapons/KT_WeaponHolder.h"
 
 #include <vector>
 
@@ -93,6 +95,16 @@ void addImpactSensors(kn::Object& fighter, KT_Dependencies& hub) {
     fighter.addComponent<FightRecord>();
 }
 
+// Each forearm holds what its punches throw: bare-handed, itself. The shins are what kicks throw;
+// the shoes and toes that strike are colliders on them.
+void addStrikingLimbs(kn::Object& fighter, KT_Dependencies& hub) {
+    for (BodyPart hand : {BodyPart::handLeft, BodyPart::handRight})
+        partOf(fighter, hand).addComponent<KT_WeaponHolder>().dependencies = hub;
+    KT_Controller& controller = *hub.controller;
+    controller.leftShoe = partOf(fighter, BodyPart::footLeft).getComponent<kn::RigidBody>();
+    controller.rightShoe = partOf(fighter, BodyPart::footRight).getComponent<kn::RigidBody>();
+}
+
 // The base character's statistics, applied to this fighter's own components.
 void addStats(kn::Object& fighter, KT_Dependencies& hub) {
     auto& stats = fighter.addComponent<CharacterStats>();
@@ -119,4 +131,5 @@ void equipFighter(kn::Object& fighter, bool player) {
     addFootDust(fighter, hub);
     addStats(fighter, hub);
     addImpactSensors(fighter, hub);
+    addStrikingLimbs(fighter, hub);
 }

@@ -11,6 +11,7 @@
 //     Camera_Follow          the player's: the smoothed pelvis the camera follows
 //     Player_Container
 //       every part           + KT_ImpactDetect
+//       Hand_Left, Hand_Right  + KT_WeaponHolder (bare hands); the shins are the kicks' shoes
 //       Foot_Left, Foot_Right  + KT_FootDust
 //
 // Scene references (the containers sounds and dust are spawned into) are the scene's to set.

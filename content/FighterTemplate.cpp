@@ -289,6 +289,11 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // A sphere cast ignores what its sphere already touches at the start, so the sphere must
     // fit inside the pelvis: lying on its back the pelvis is 0.1 m above the floor.
     state.groundCheckRadius = 0.08f;
+    // The push of a blow on the part it strikes, N·s. Both sides of a contact react, so the
+    // striker's 1.5 kg forearm takes it too: 150 would fling it back at 100 m/s and the fighter
+    // after it. 40 snaps a 5.6 kg head back at 7 m/s and staggers the body.
+    state.reactForce = 40;
+    state.KnockReactForce = 40;
     state.impactParticle = buildImpactEffect;
     state.knockedOutParticle = buildKnockOutEffect;
     state.koStarsParticle = buildKnockOutStars;

@@ -115,7 +115,12 @@ void KT_Controller::onPhysicsStep() {
         Jump();
         Kneel();
     }
-    if (state.isAlive && !state.isKnockedOut) HeadTracking();
+    if (state.isAlive && !state.isKnockedOut) {
+        HeadTracking();
+        Reach();
+        Punch();
+        Kick();
+    }
 }
 
 // ---------------------------------------------------------------- direction

@@ -6,8 +6,14 @@
 //
 //   each frame           Direction: the input direction and its smoothed copy
 //   each physics step    while alive, active and not knocked out: Move, Rotate, Jump, Kneel
-//                        while alive and not knocked out: HeadTracking
+//                        while alive and not knocked out: HeadTracking, Reach, Punch, Kick
 //
+// Reach, punches and kicks (KT_ControllerStrikes.cpp): an arm reaches while its pointer button is
+// held, bending the torso with the pointer. A strike charges while its input is held: a force
+// value ramps up and the limb is driven into its wind-up; on release the limb goes slack and the
+// value is thrown into the fist (an impulse towards the tracked head) or the shoe (a velocity
+// change). A delayed reset gives the limb its drive back. The damage is the struck fighter's
+// impact sensors' to decide.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -89,6 +95,20 @@ public:
 
     bool isMainMenu = false;  // stands in the main menu and looks at its head point
 
+    // The punch and kick values being charged, for the overlay and tests.
+    float punchRamp(bool left) const { return left ? punchLeftRamp : punchRightRamp; }
+    float kickRamp(bool left) const { return left ? kickLeftRamp : kickRightRamp; }
+
+    // Arms, torso, fists and feet; each physics step while alive and not knocked out.
+    void Reach();
+    void Punch();
+    void Kick();
+    // Delayed after a release: the limb's own drive back (a punch's only if not charging again).
+    void ResetPunchLeft();
+    void ResetPunchRight();
+    void ResetKickLeft();
+    void ResetKickRight();
+
     // Appends a candidate (duplicates allowed).
     void AddGo(kn::Object* headz);
     // Removes the first occurrence of a candidate; nothing when it is not listed.
@@ -115,6 +135,20 @@ private:
     void Face(kn::Quat q);
     // The look rotation of the head tracker's flattened forward.
     kn::Quat trackerFacing() const;
+
+    struct ReachSide;
+    struct PunchSide;
+    struct KickSide;
+    void ReachArm(const ReachSide& side, float pitch);
+    void PunchHand(const PunchSide& side);
+    void KickLeg(const KickSide& side);
+    void ResetPunch(const PunchSide& side);
+    void ResetKick(const KickSide& side);
+    static const PunchSide& punchSide(bool left);
+    static const KickSide& kickSide(bool left);
+
+    float punchRightRamp = 0, punchLeftRamp = 0;  // charged punch values, N·s
+    float kickRightRamp = 0, kickLeftRamp = 0;    // charged kick values
 
     bool jumpPressed = false;  // a jump press seen in a frame, kept for the next physics step
     float targetDistance() const;

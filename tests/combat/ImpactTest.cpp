@@ -85,7 +85,8 @@ TEST_F(Impact, AContactAtTheReactionSpeedReactsAndOneJustBelowDoesNothing) {
         EXPECT_EQ(struck.state.impactForce, c.reacts ? struck.state.reactForce : 0);
         if (c.reacts) {
             EXPECT_NEAR(glm::dot(struck.state.impactDir, away), 1, 1e-4f);
-            EXPECT_GT(glm::dot(struck.rig.bodyUpperPhysics->velocity() - before, away), 5);
+            const float kick = struck.state.reactForce / struck.rig.bodyUpperPhysics->mass;
+            EXPECT_GT(glm::dot(struck.rig.bodyUpperPhysics->velocity() - before, away), 0.5f * kick);
         }
         engine.destroy(struck.root);
         engine.destroy(striker.root);

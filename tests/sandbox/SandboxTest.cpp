@@ -124,7 +124,8 @@ TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWithin3m) {
     EXPECT_TRUE(kn::isZero(opponent.controller->moveDir));
     EXPECT_EQ(opponent.inputs->key_Inputs.y, 0);
     step(50);
-    EXPECT_NEAR(apart(player, opponent), settled, 0.15f);  // standing, not creeping on
+    // Fighting, not creeping on: the blows it lands and takes shift the two by a few tenths.
+    EXPECT_NEAR(apart(player, opponent), settled, 0.5f);
 
     EXPECT_TRUE(kn::isZero(ledge.controller->moveDir));
     EXPECT_LT(glm::distance(pelvis(ledge), ledgeStart), 0.1f);

@@ -1,0 +1,16 @@
+#include "game/weapons/KT_WeaponHolder.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/physics/RigidBody.h"
+#include "game/control/KT_Controller.h"
+#include "game/control/KT_Sound.h"
+#include "game/fighter/KT_Dependencies.h"
+
+void KT_WeaponHolder::onCreated() {
+    if (dependencies && dependencies->controller) attackForce = dependencies->controller->punchForce;
+    weaponPhysics = object().getComponent<kn::RigidBody>();
+    weaponAudioSource = object().getComponent<kn::AudioSource>();
+    attackPoint = object();
+    if (dependencies && dependencies->sound) attackSounds = dependencies->sound->attackSounds;
+}
