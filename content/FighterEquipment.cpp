@@ -100,7 +100,7 @@ void addImpactSensors(kn::Object& fighter, KT_Dependencies& hub) {
 void addStrikingLimbs(kn::Object& fighter, KT_Dependencies& hub) {
     for (BodyPart hand : {BodyPart::handLeft, BodyPart::handRight})
         partOf(fighter, hand).addComponent<KT_WeaponHolder>().dependencies = hub;
-    KT_Controller& controller = *hub.controller;
+    KT_Controller& controller = *fighter.getComponent<KT_Controller>();
     controller.leftShoe = partOf(fighter, BodyPart::footLeft).getComponent<kn::RigidBody>();
     controller.rightShoe = partOf(fighter, BodyPart::footRight).getComponent<kn::RigidBody>();
 }
@@ -116,7 +116,7 @@ void addStats(kn::Object& fighter, KT_Dependencies& hub) {
     stats.addResistance = base.addResistance;
     stats.addMaxHp = base.addMaxHp;
     stats.characterHealth = hub.health;
-    stats.characterController = hub.controller;
+    stats.characterController = fighter.getComponent<KT_Controller>();
     stats.characterState = hub.state;
 }
 

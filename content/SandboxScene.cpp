@@ -8,8 +8,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "game/control/KT_Controller.h"
 #include "game/control/KT_Sound.h"
+#include "game/fighter/ControllerFlags.h"
 #include "game/fighter/FightersPanel.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
@@ -48,8 +48,8 @@ KT_Dependencies& standFighter(kn::Scene& scene, const FighterOptions& options, k
 // The opponent looks at the player's head and the player at the opponent's, as a match's
 // spawner lists them; which listed head is nearest is the controller's head tracking.
 void trackEachOther(KT_Dependencies& player, KT_Dependencies& opponent) {
-    KT_Controller* playerController = player.controller.get();
-    KT_Controller* opponentController = opponent.controller.get();
+    ControllerFlags* playerController = player.controller.get();
+    ControllerFlags* opponentController = opponent.controller.get();
     if (playerController && opponent.health) playerController->AddGo(opponent.health->head.get());
     if (opponentController && player.health) opponentController->AddGo(player.health->head.get());
 }

@@ -117,7 +117,8 @@ void buildShowroomPanel(Scene& scene) {
     });
 
     // The slider sets the overall volume that every effect is heard at.
-    Label& volumeLabel = text(panel, "VolumeLabel", {kRowX, 330}, {kRowWidth, 44}, "Volume " + percent(AudioListener::volume), 30, kText);
+    const float volume = AudioListener::volume(scene.engine());
+    Label& volumeLabel = text(panel, "VolumeLabel", {kRowX, 330}, {kRowWidth, 44}, "Volume " + percent(volume), 30, kText);
     Object& sliderObject = element(panel, "VolumeSlider", {kRowX, 384}, {kRowWidth, 44});
     Object& track = element(sliderObject, "Track", {0, 0}, {0, 0});
     track.getComponent<RectTransform>()->stretch({0, 0.35f}, {1, 0.65f});
@@ -132,9 +133,9 @@ void buildShowroomPanel(Scene& scene) {
     slider.fillRect = fill.getComponent<RectTransform>();
     slider.handleRect = handle.getComponent<RectTransform>();
     slider.targetGraphic = handle.getComponent<Image>();
-    slider.setValueWithoutNotify(AudioListener::volume);
-    slider.onValueChanged.add(slider, [&volumeLabel](float v) {
-        AudioListener::volume = v;
+    slider.setValueWithoutNotify(volume);
+    slider.onValueChanged.add(slider, [&slider, &volumeLabel](float v) {
+        AudioListener::setVolume(slider.engine(), v);
         volumeLabel.text = "Volume " + percent(v);
     });
 

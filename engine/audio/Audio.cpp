@@ -30,7 +30,7 @@ void Audio::endFrame() {
     if (!output_) return;
     Vec3 listenerPosition{0};
     Quat listenerRotation = kIdentity;
-    if (AudioListener* listener = AudioListener::active()) {
+    if (AudioListener* listener = AudioListener::active(engine_)) {
         listenerPosition = listener->transform().position();
         listenerRotation = listener->transform().rotation();
     }

@@ -63,7 +63,7 @@ const std::vector<AudioSource::Voice>& AudioSource::voices() {
 }
 
 float AudioSource::gainAt(float listenerDistance) const {
-    float overall = ignoreListenerVolume ? 1.0f : clamp01(AudioListener::volume);
+    float overall = ignoreListenerVolume ? 1.0f : clamp01(AudioListener::volume(engine()));
     float near = std::max(minDistance, 0.001f);
     float fade = near / std::clamp(listenerDistance, near, std::max(near, maxDistance));
     return clamp01(volume) * overall * lerp(1.0f, fade, spatialBlend);

@@ -19,7 +19,7 @@ public:
     float volume = 1;            // 0..1
     bool loop = false;           // play() repeats the clip until stop()
     bool playOnEnable = false;   // play() whenever the source is enabled, from its creation on
-    bool ignoreListenerVolume = false;  // unaffected by AudioListener::volume (the music)
+    bool ignoreListenerVolume = false;  // unaffected by the overall volume (the music)
     float spatialBlend = 0;      // 0: heard flat, as the menus are; 1: placed and faded in the world
     float minDistance = 1;       // metres: full volume up to here, then falling as minDistance / d
     float maxDistance = 500;     // metres: no quieter beyond this

@@ -4,8 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "game/control/InputSnapshot.h"
 #include "game/control/KT_Sound.h"
+#include "game/fighter/InputSnapshot.h"
 #include "game/fighter/JointTargets.h"
 #include "game/fighter/KT_Camera.h"
 #include "game/fighter/KT_Dependencies.h"
@@ -74,13 +74,6 @@ kn::Vec3 cappedVelocity(kn::Vec3 base, float speed, float maximum) {
 }
 
 }  // namespace
-
-void KT_Controller::AddGo(kn::Object* headz) { headTrackContainer.emplace_back(headz); }
-
-void KT_Controller::RemoveGo(kn::Object* headz) {
-    auto first = std::find(headTrackContainer.begin(), headTrackContainer.end(), kn::Ref<kn::Object>(headz));
-    if (first != headTrackContainer.end()) headTrackContainer.erase(first);
-}
 
 // ---------------------------------------------------------------- schedule
 

@@ -14,11 +14,12 @@
 // value is thrown into the fist (an impulse towards the tracked head) or the shoe (a velocity
 // change). A delayed reset gives the limb its drive back. The damage is the struck fighter's
 // impact sensors' to decide.
-#include "engine/core/Component.h"
+//
+// The fields the rest of the fighter reads (moveDir, jumping, kneeling, headTracking and the
+// reach and strike flags) are in ControllerFlags.h.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-
-#include <vector>
+#include "game/fighter/ControllerFlags.h"
 
 class KT_Dependencies;
 namespace kn {
@@ -26,7 +27,7 @@ class Object;
 class RigidBody;
 }
 
-class KT_Controller : public kn::Component {
+class KT_Controller : public ControllerFlags {
 public:
     kn::Ref<KT_Dependencies> dependencies;
 
@@ -38,11 +39,9 @@ public:
     float maximumVelocity = 10;   // m/s: cap on the walking and running target velocity
     float accelerationSmoothness = 3;    // 1/s: how fast the smoothed direction follows the input
     float deccelerationSmoothness = 0.5f;  // 1/s: how fast it shrinks to zero on the ground
-    kn::Vec3 moveDir{0};               // input direction: a horizontal unit vector, or zero
     kn::Vec3 moveDirAcceleration{0};   // the smoothed input direction
     kn::Vec3 moveDirRot{0};            // kept for the scene data; nothing reads it
     kn::Vec3 camDir{0};                // the camera's forward, flattened (not normalised)
-    bool running = false;
 
     // --- facing ---
     bool enableRotate = true;
@@ -53,35 +52,25 @@ public:
     float jumpVelocity = 5;       // m/s added upwards on every physics step of the push
     float maximumJumpVelocity = 8;  // m/s: cap on the root's upward velocity during the push
     float jumpDuration = 0.2f;    // s: length of the push
-    bool jumping = false;         // a push is in progress
     bool jumped = false;          // set by every jump; nothing in the fighter clears it
 
     // --- kneeling ---
     bool enableKneel = true;
-    bool kneeling = false;        // mirrors the kneel input while active
 
     // --- head tracking ---
     bool enableHeadTracking = true;
     kn::Ref<kn::Object> headTracker;  // moved to the head each step and turned to the target
-    float headTrackDistance = 5;  // m: a target nearer than this is looked at; also the AI's approach range
     float lookAtSpeed = 15;       // head turning rate: slerp factor ×10 per second
-    std::vector<kn::Ref<kn::Object>> headTrackContainer;  // candidates: opponents' heads, free weapons
-    bool headTracking = false;    // a candidate is in range and active
-    kn::Ref<kn::Object> trackObject;  // the nearest candidate of the last physics step
 
     // --- reach ---
     bool enableReach = true;
     float reachSensitivity = 15;  // degrees of arm and torso pitch per unit of vertical pointer movement a second
-    bool reachingLeft = false;    // the left arm reaches
-    bool reachingRight = false;
-    bool reaching = false;        // the torso bends with a reach
 
     // --- punches ---
     bool enablePunch = true;
     float punchForce = 14;        // bare-hand attack force: the hand holders copy it when created
     bool punchingRight = false;   // a right punch is being charged
     bool punchingLeft = false;
-    bool punching = false;        // some punch is being charged
 
     // --- kicks ---
     bool enableKick = true;
@@ -91,7 +80,6 @@ public:
     kn::Ref<kn::RigidBody> rightShoe;
     bool kickingRight = false;    // a right kick is being charged
     bool kickingLeft = false;
-    bool kicking = false;         // some kick is being charged; blocks movement
 
     bool isMainMenu = false;  // stands in the main menu and looks at its head point
 
@@ -108,11 +96,6 @@ public:
     void ResetPunchRight();
     void ResetKickLeft();
     void ResetKickRight();
-
-    // Appends a candidate (duplicates allowed).
-    void AddGo(kn::Object* headz);
-    // Removes the first occurrence of a candidate; nothing when it is not listed.
-    void RemoveGo(kn::Object* headz);
 
     // The last facing rotation chosen; all zero before the first.
     kn::Quat facing() const { return rotation; }

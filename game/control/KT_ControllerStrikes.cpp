@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
-#include "game/control/InputSnapshot.h"
+#include "game/fighter/InputSnapshot.h"
 #include "game/control/KT_Controller.h"
 #include "game/control/KT_Sound.h"
 #include "game/fighter/BodyParts.h"

@@ -2,15 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Contact.h"
-#include "game/control/KT_Controller.h"
-#include "game/control/KT_Inputs.h"
+#include "game/fighter/ControllerFlags.h"
+#include "game/fighter/IntentFields.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_State.h"
 
 void KT_FootDust::onContactBegin(const kn::Contact& contact) {
     if (!dustParticle || !dependencies) return;
-    KT_Inputs* inputs = dependencies->inputs.get();
-    KT_Controller* controller = dependencies->controller.get();
+    const IntentFields* inputs = dependencies->inputs.get();
+    const ControllerFlags* controller = dependencies->controller.get();
     KT_State* state = dependencies->state.get();
     // 1. Running: the run input held, a direction to run in, and the ground underfoot.
     if (!inputs || !inputs->keyRun_Input) return;

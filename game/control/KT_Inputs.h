@@ -1,6 +1,7 @@
 #pragma once
-// A fighter's intent. Each frame one source fills the fields below, and every other fighter
-// component reads them instead of a device. The source is chosen by two settings:
+// A fighter's input source. Each frame one source fills the intent fields (IntentFields.h),
+// and every other fighter component reads them instead of a device. The source is chosen by
+// two settings:
 //   simpleAI       the simple AI: every opponent, and the main menu's demo fighter (isMainMenu)
 //   isMobileMode   the on-screen controls, which write the fields from outside through
 //                  KT_Mobile_Input; the component itself then writes nothing
@@ -9,40 +10,19 @@
 // The simple AI draws an action (a punch or kick of either side) and holds its flag for
 // actionTime seconds, drawn from 0.5..1.5; releasing it lands the strike, and the next action
 // is drawn actionTime later again. Its reset methods run as delayed calls.
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/StepFact.h"
-#include "game/control/InputSnapshot.h"
+#include "game/fighter/IntentFields.h"
 
 #include <cstdint>
 
 class KT_Dependencies;
 
-class KT_Inputs : public kn::Component {
+class KT_Inputs : public IntentFields {
 public:
     kn::Ref<KT_Dependencies> dependencies;
-    bool simpleAI = false;      // driven by the simple AI
     bool isMainMenu = false;    // the AI of the menu's demo fighter: attacks at random, never moves
     bool isMobileMode = false;  // the on-screen controls write the intent
-
-    // --- intent ---
-    kn::Vec2 mouse_Inputs{0};   // pointer movement since the last frame, pixels: x right, y up
-    kn::Vec2 key_Inputs{0};     // movement axes: x -1 left .. +1 right, y -1 back .. +1 forward
-    bool mouseLeft_input = false;   // left hand reaches, and grabs while held
-    bool mouseRight_input = false;  // right hand reaches, and grabs while held
-    bool keyLeft_Input = false, keyRight_Input = false, keyForward_Input = false, keyBackward_Input = false;
-    bool keyJump_Input = false;
-    bool keyRun_Input = false;
-    bool keyLook_Input = false;     // turn with the pointer instead of the movement direction
-    bool keyKneel_Input = false;
-    bool keyPunchLeft_Input = false, keyPunchRight_Input = false;  // charge while true; release strikes
-    bool keyKickLeft_Input = false, keyKickRight_Input = false;
-    bool keyEquipLeft_Input = false, keyEquipRight_Input = false;  // pick up or drop a weapon
-    bool velocityModeChange_Input = false;
-    bool slowMotion_Input = false;
-    bool restart_Input = false;
-    bool exit_Input = false;
 
     // The on-screen buttons, as the relay names them.
     enum Buttons : std::int32_t {
@@ -81,9 +61,6 @@ public:
     bool isActionPerforming() const { return actionPerform; }
     float currentActionTime() const { return actionTime; }
 
-    // The intent as the fighter's components read it this physics step (InputSnapshot.h).
-    const InputSnapshot& snapshot();
-
     void onUpdate() override;
 
 private:
@@ -95,5 +72,4 @@ private:
 
     float actionTime = 0;        // s: how long the current action's flag is held
     bool actionPerform = false;  // an action or its cool-down is running
-    kn::StepFact<InputSnapshot> stepSnapshot;
 };

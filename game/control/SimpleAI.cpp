@@ -3,8 +3,8 @@
 // it within the head-tracking range, and looks for weapons while a hand is empty.
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
-#include "game/control/KT_Controller.h"
 #include "game/control/KT_Inputs.h"
+#include "game/fighter/ControllerFlags.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_State.h"
@@ -37,7 +37,7 @@ void KT_Inputs::SimpleAIMainMenu() {
 void KT_Inputs::SimpleAIArena() {
     // 1. Not while down, nor without a target: every field keeps its value.
     if (!dependencies || !standing(*dependencies)) return;
-    KT_Controller* controller = dependencies->controller.get();
+    ControllerFlags* controller = dependencies->controller.get();
     const KT_Player* player = dependencies->player.get();
     if (!controller || !controller->trackObject || !player || !player->rootPhysics) return;
     kn::Object& target = *controller->trackObject;

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "game/control/KT_Controller.h"
-#include "game/control/KT_Inputs.h"
+#include "game/fighter/ControllerFlags.h"
+#include "game/fighter/IntentFields.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_State.h"
 
@@ -29,8 +29,8 @@ void KT_Camera::onStart() {
 void KT_Camera::onUpdate() {
     // 2.
     if (!dependencies) return;
-    const KT_Inputs* inputs = dependencies->inputs.get();
-    const KT_Controller* controller = dependencies->controller.get();
+    const IntentFields* inputs = dependencies->inputs.get();
+    const ControllerFlags* controller = dependencies->controller.get();
     kn::Vec2 look = inputs ? inputs->mouse_Inputs : kn::Vec2(0);
     bool reaching = controller && (controller->reachingLeft || controller->reachingRight);
     float dt = engine().time().deltaTime();

@@ -4,16 +4,19 @@
 // its siblings only through it; a component on a body part finds the hub on the topmost object
 // of its tree.
 //
+// The input source and the controller are reached through the parts of them that the body reads
+// (IntentFields, ControllerFlags), so that the fighter's folder needs nothing of the control's.
+//
 // A reference reads empty while its component is not on the fighter: code that reads through it
 // then takes the field's default and skips the call.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-class KT_Inputs;
+class IntentFields;
 class KT_Camera;
 class KT_State;
 class KT_Player;
-class KT_Controller;
+class ControllerFlags;
 class KT_Procedural;
 class KT_Health;
 class KT_Dismemberment;
@@ -23,11 +26,11 @@ class KT_Sound;
 
 class KT_Dependencies : public kn::Component {
 public:
-    kn::Ref<KT_Inputs> inputs;          // the fighter's intent flags
+    kn::Ref<IntentFields> inputs;       // the fighter's intent flags: its KT_Inputs
     kn::Ref<KT_Camera> playerCamera;    // the follow camera
     kn::Ref<KT_State> state;
     kn::Ref<KT_Player> player;          // the rig
-    kn::Ref<KT_Controller> controller;
+    kn::Ref<ControllerFlags> controller;  // its KT_Controller
     kn::Ref<KT_Procedural> procedural;  // balance and gait
     kn::Ref<KT_Health> health;
     kn::Ref<KT_Dismemberment> dismember;

@@ -1,7 +1,7 @@
 #include "game/fighter/KT_Health.h"
 
 #include "engine/core/Engine.h"
-#include "game/control/KT_Controller.h"
+#include "game/fighter/ControllerFlags.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_State.h"
 

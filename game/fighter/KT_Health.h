@@ -8,7 +8,7 @@
 namespace kn {
 class Object;
 }
-class KT_Controller;
+class ControllerFlags;
 class KT_Dependencies;
 class KT_EnemySpawner;
 
@@ -22,7 +22,7 @@ public:
 
     // Set by the template, or found before the first frame on an opponent.
     kn::Ref<KT_EnemySpawner> spawner;         // brings the next opponent
-    kn::Ref<KT_Controller> playerController;  // the player fighter's controller
+    kn::Ref<ControllerFlags> playerController;  // the player fighter's controller (KT_Controller)
 
     // Adds hp, up to maxHealth, and refreshes the player's health bar.
     void RefreshHp(float hp);

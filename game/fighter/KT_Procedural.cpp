@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "game/control/KT_Controller.h"
-#include "game/control/InputSnapshot.h"
 #include "game/fighter/BodyParts.h"
+#include "game/fighter/ControllerFlags.h"
+#include "game/fighter/InputSnapshot.h"
 #include "game/fighter/JointTargets.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Player.h"
@@ -34,7 +34,7 @@ namespace {
 ControlFlags readControlFlags(const KT_Dependencies& hub) {
     ControlFlags flags;
     flags.input = inputSnapshot(hub);
-    if (const KT_Controller* controller = hub.controller.get()) {
+    if (const ControllerFlags* controller = hub.controller.get()) {
         flags.moveDir = controller->moveDir;
         flags.jumping = controller->jumping;
         flags.kneeling = controller->kneeling;

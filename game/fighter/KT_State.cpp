@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/control/InputSnapshot.h"
 #include "game/control/MobileRig.h"
 #include "game/fighter/BodyParts.h"
+#include "game/fighter/InputSnapshot.h"
 #include "game/fighter/JointTargets.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"

@@ -8,7 +8,10 @@
 #include "game/fighter/KT_Dependencies.h"
 
 void KT_WeaponHolder::onCreated() {
-    if (dependencies && dependencies->controller) attackForce = dependencies->controller->punchForce;
+    if (dependencies) {
+        if (auto* controller = dynamic_cast<const KT_Controller*>(dependencies->controller.get()))
+            attackForce = controller->punchForce;
+    }
     weaponPhysics = object().getComponent<kn::RigidBody>();
     weaponAudioSource = object().getComponent<kn::AudioSource>();
     attackPoint = object();

@@ -151,16 +151,29 @@ TEST(SoundGain, VolumeListenerAndDistanceTogether) {
     };
     Engine engine;
     auto& source = engine.createObject("Source").addComponent<AudioSource>();
-    const float saved = AudioListener::volume;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "volume " << c.volume << " listener " << c.listener << " distance " << c.distance);
         source.volume = c.volume;
-        AudioListener::volume = c.listener;
+        AudioListener::setVolume(engine, c.listener);
         source.ignoreListenerVolume = c.ignoreListener;
         source.spatialBlend = c.blend;
         EXPECT_NEAR(source.gainAt(c.distance), c.expected, 1e-5f);
     }
-    AudioListener::volume = saved;
+}
+
+// The overall volume and the listeners are the engine's: a second engine hears neither.
+TEST(Listener, TheOverallVolumeAndTheListenersBelongToTheirEngine) {
+    Engine first;
+    auto& ears = first.createObject("Camera").addComponent<AudioListener>();
+    AudioListener::setVolume(first, 0.25f);
+    Engine second;
+    EXPECT_EQ(AudioListener::volume(second), 1.0f);
+    EXPECT_EQ(AudioListener::active(second), nullptr);
+    auto& source = second.createObject("Source").addComponent<AudioSource>();
+    source.spatialBlend = 0;
+    EXPECT_EQ(source.gainAt(0), 1.0f);
+    EXPECT_EQ(AudioListener::volume(first), 0.25f);
+    EXPECT_EQ(AudioListener::active(first), &ears);
 }
 
 TEST(Listener, TheLastEnabledListenerIsHeard) {
@@ -168,11 +181,11 @@ TEST(Listener, TheLastEnabledListenerIsHeard) {
     auto& first = engine.createObject("Camera A").addComponent<AudioListener>();
     Object& b = engine.createObject("Camera B");
     auto& second = b.addComponent<AudioListener>();
-    EXPECT_EQ(AudioListener::active(), &second);
+    EXPECT_EQ(AudioListener::active(engine), &second);
     b.setActive(false);
-    EXPECT_EQ(AudioListener::active(), &first);
+    EXPECT_EQ(AudioListener::active(engine), &first);
     engine.destroy(first.object());
-    EXPECT_EQ(AudioListener::active(), nullptr);
+    EXPECT_EQ(AudioListener::active(engine), nullptr);
 }
 
 }  // namespace

@@ -91,7 +91,6 @@ TEST(WaveOutput, AClickReachesTheDeviceAndSilenceStaysSilent) {
     runWithDevice(nullptr);
     EXPECT_EQ(loudestSample(wav), 0.0f);
 
-    AudioListener::volume = 1;
     runWithDevice(ClipLibrary::get("click1"));
     EXPECT_GT(loudestSample(wav), 0.2f);
     fs::remove_all(dir);

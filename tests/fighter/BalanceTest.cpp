@@ -4,7 +4,7 @@
 // placed by the test, so that each case sees exactly the lean it names.
 #include "FighterWorld.h"
 
-#include "game/control/KT_Controller.h"
+#include "game/fighter/ControllerFlags.h"
 #include "game/weapons/KT_Weapons.h"
 
 #include <cmath>
@@ -154,7 +154,7 @@ TEST_F(Balance, WhileRunningASmallLeanKeepsTheFighterOffBalance) {
 // Reaching, kneeling and punching stop the balance before it measures the lean: no bend, no
 // catching pose, and the off-balance mark stays as it was.
 TEST_F(Balance, ReachingKneelingAndPunchingLeaveTheBodyAlone) {
-    for (bool KT_Controller::*flag : {&KT_Controller::reaching, &KT_Controller::kneeling, &KT_Controller::punching}) {
+    for (bool ControllerFlags::*flag : {&ControllerFlags::reaching, &ControllerFlags::kneeling, &ControllerFlags::punching}) {
         Fighter f = frozen();
         (*f.hub.controller).*flag = true;
         stepLeaning(f, 0, 0.35f);

@@ -21,10 +21,10 @@ TEST_F(Stats, EveryFighterCarriesTheBaseCharactersStatisticsWiredToItsOwnCompone
         EXPECT_EQ(stats->punchDamage, kBaseCharacterStats.punchDamage);
         EXPECT_EQ(stats->kickDamage, kBaseCharacterStats.kickDamage);
         EXPECT_EQ(stats->characterHealth.get(), f.hub.health.get());
-        EXPECT_EQ(stats->characterController.get(), f.hub.controller.get());
+        EXPECT_EQ(stats->characterController.get(), f.root.getComponent<KT_Controller>());
         EXPECT_EQ(stats->characterState.get(), &f.state);
         step();
-        EXPECT_EQ(stats->addSpeed, f.hub.controller->moveVelocity);
+        EXPECT_EQ(stats->addSpeed, f.root.getComponent<KT_Controller>()->moveVelocity);
     }
 }
 
@@ -41,8 +41,8 @@ TEST_F(Stats, BonusesAreAddedOnceBeforeTheFirstFrame) {
     EXPECT_FLOAT_EQ(f.hub.health->playerHealth, 120);
     EXPECT_FLOAT_EQ(f.hub.health->maxHealth, 120);
     EXPECT_FLOAT_EQ(f.state.impactRequiredKo, 162);
-    EXPECT_FLOAT_EQ(f.hub.controller->punchForce, 17);
-    EXPECT_FLOAT_EQ(f.hub.controller->kickForce, 25);
+    EXPECT_FLOAT_EQ(f.root.getComponent<KT_Controller>()->punchForce, 17);
+    EXPECT_FLOAT_EQ(f.root.getComponent<KT_Controller>()->kickForce, 25);
 }
 
 // A blow reads the striker's statistics from the root of the striking fighter's tree.

@@ -9,10 +9,10 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "game/control/KT_Controller.h"
 #include "game/control/KT_FootDust.h"
 #include "game/control/KT_Inputs.h"
 #include "game/control/KT_Sound.h"
+#include "game/fighter/ControllerFlags.h"
 #include "game/fighter/KT_Camera.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
@@ -64,8 +64,9 @@ TEST_F(Sandbox, OnePlayerOnTheKeyboardWithHitPointsSoundAndTheFollowCamera) {
     KT_Dependencies& hub = *root.getComponent<KT_Dependencies>();
 
     ASSERT_TRUE(hub.inputs);
+    EXPECT_EQ(hub.inputs.get(), root.getComponent<KT_Inputs>());
     EXPECT_FALSE(hub.inputs->simpleAI);
-    EXPECT_FALSE(hub.inputs->isMobileMode);
+    EXPECT_FALSE(root.getComponent<KT_Inputs>()->isMobileMode);
     ASSERT_TRUE(hub.playerCamera);
     EXPECT_EQ(hub.playerCamera->followCamera.get(), kn::Camera::active(engine));
     EXPECT_NE(kn::Camera::active(engine), nullptr);
@@ -92,8 +93,9 @@ TEST_F(Sandbox, OpponentsAreEnemiesOnTheSimpleAI) {
         SCOPED_TRACE(name);
         KT_Dependencies& hub = hubOf(name);
         ASSERT_TRUE(hub.inputs);
+        EXPECT_EQ(hub.inputs.get(), hub.object().getComponent<KT_Inputs>());
         EXPECT_TRUE(hub.inputs->simpleAI);
-        EXPECT_FALSE(hub.inputs->isMainMenu);
+        EXPECT_FALSE(hub.object().getComponent<KT_Inputs>()->isMainMenu);
         EXPECT_FALSE(hub.playerCamera);
         ASSERT_TRUE(hub.health);
         EXPECT_FALSE(hub.health->isPlayer);

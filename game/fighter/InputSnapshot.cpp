@@ -1,10 +1,10 @@
-#include "game/control/InputSnapshot.h"
+#include "game/fighter/InputSnapshot.h"
 
-#include "game/control/KT_Inputs.h"
+#include "game/fighter/IntentFields.h"
 #include "game/fighter/KT_Dependencies.h"
 
 const InputSnapshot& inputSnapshot(const KT_Dependencies& hub) {
     static const InputSnapshot kNoInput;
-    KT_Inputs* inputs = hub.inputs.get();
+    IntentFields* inputs = hub.inputs.get();
     return inputs ? inputs->snapshot() : kNoInput;
 }
