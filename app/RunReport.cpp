@@ -84,6 +84,7 @@ void RunReport::recordFrame(double frameMilliseconds, double runTime, const std:
         r.minRootHeight = r.seen ? std::min(r.minRootHeight, r.rootPosition.y) : r.rootPosition.y;
         r.maxTiltDegrees = r.seen ? std::max(r.maxTiltDegrees, tilt) : tilt;
         r.maxJointGapMm = std::max(r.maxJointGapMm, status.maxJointGapMm);
+        r.everNonFinite = r.everNonFinite || !status.bodiesFinite;
         r.seen = true;
         if (tracePoint) r.trace.push_back({runTime, r.rootPosition, tilt});
     }
@@ -110,6 +111,9 @@ std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_
             << ", \"hp\": " << number(r.last.hp) << ", \"root\": " << vec3(r.rootPosition)
             << ", \"min_root_height\": " << number(r.minRootHeight) << ", \"max_tilt_deg\": " << number(r.maxTiltDegrees)
             << ", \"max_joint_gap_mm\": " << number(r.maxJointGapMm)
+            << ", \"non_finite_bodies\": " << boolean(r.everNonFinite)
+            << ",\n     \"hits_taken\": " << r.last.hitsTaken << ", \"damage_taken\": " << number(r.last.damageTaken)
+            << ", \"knockouts\": " << r.last.knockouts << ", \"max_strike_speed\": " << number(r.last.maxStrikeSpeed)
             << ",\n     \"trace\": [";
         for (std::size_t k = 0; k < r.trace.size(); ++k) {
             const TracePoint& p = r.trace[k];

@@ -35,6 +35,7 @@ private:
         float minRootHeight = 0;
         float maxTiltDegrees = 0;
         float maxJointGapMm = 0;
+        bool everNonFinite = false;  // some part's position or velocity was NaN or infinite
         std::vector<TracePoint> trace;
         bool seen = false;
     };

@@ -2,12 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
+#include "game/control/FightRecord.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_State.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::vector<FighterStatus> listFighters(kn::Engine& engine) {
     std::vector<FighterStatus> fighters;
@@ -25,6 +28,17 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
         status.root = &hub->player->rootPhysics->object();
         for (const kn::Joint* joint : state->object().getComponentsInChildren<kn::Joint>())
             status.maxJointGapMm = std::max(status.maxJointGapMm, joint->widestAnchorGap() * 1000);
+        for (const kn::RigidBody* body : state->object().getComponentsInChildren<kn::RigidBody>()) {
+            const kn::Vec3 p = body->position(), v = body->velocity();
+            for (int i = 0; i < 3; ++i)
+                if (!std::isfinite(p[i]) || !std::isfinite(v[i])) status.bodiesFinite = false;
+        }
+        if (const FightRecord* record = FightRecord::of(state->object())) {
+            status.hitsTaken = record->hitsTaken;
+            status.damageTaken = record->damageTaken;
+            status.knockouts = record->knockouts;
+            status.maxStrikeSpeed = record->maxStrikeSpeed;
+        }
         fighters.push_back(status);
     }
     return fighters;

@@ -20,6 +20,13 @@ struct FighterStatus {
     bool knockedOut = false;
     float hp = 0;             // hit points left
     float maxJointGapMm = 0;  // the widest any of its joints' anchors have opened so far
+    bool bodiesFinite = true; // every part's position and velocity is a number
+    // Its blows so far: reactions taken, the hit points they cost, knock-outs taken, and the
+    // fastest contact of its fists and shoes on another fighter (m/s).
+    int hitsTaken = 0;
+    float damageTaken = 0;
+    int knockouts = 0;
+    float maxStrikeSpeed = 0;
     kn::Object* root = nullptr;  // the root part: its position and tilt are reported
 };
 
