@@ -24,6 +24,12 @@
 
 namespace {
 
+// Where the simple AI stops walking up and strikes: pelvis to the opponent's head. Our fists
+// land from 0.75 to 0.9 m pelvis to pelvis (1.0 to 1.15 m to a head 0.69 m above the pelvis);
+// a fighter that stops walking here coasts about a step closer. From the 3 m the AI was made
+// with it strikes the air from 2 m off, where its own blows' recoil leaves it.
+constexpr float kStrikeReach = 1.3f;  // m
+
 std::vector<kn::ClipHandle> takesOf(std::initializer_list<const char*> families) {
     std::vector<kn::ClipHandle> clips;
     for (const char* family : families) {
@@ -39,6 +45,7 @@ void addInputs(kn::Object& fighter, KT_Dependencies& hub, bool player) {
     auto& inputs = fighter.addComponent<KT_Inputs>();
     inputs.dependencies = hub;
     inputs.simpleAI = !player;  // an opponent fights by itself; the player's reads the keyboard
+    inputs.strikeDistance = kStrikeReach;
     hub.inputs = inputs;
 }
 

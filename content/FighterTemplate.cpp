@@ -309,6 +309,9 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // The head tracker hangs from the pelvis, so that its local rotation is the look relative
     // to the body, which is what the head joint's target turns the head by.
     controller.headTracker = pelvis.createChild("Head_Tracker");
+    // Our fighters stand close to strike (see the AI's strike distance): they keep turning to
+    // the target until their bodies touch.
+    controller.turnToTargetDistance = 0.8f;
 
     equipFighter(fighter, options.player);
     return fighter;

@@ -46,6 +46,10 @@ public:
     // --- facing ---
     bool enableRotate = true;
     float turnSmoothness = 15;    // 1/s: facing slerp rate; also the pointer-turn gain
+    // m, pelvis to the tracked head: nearer than this the fighter stops turning to the target,
+    // which it would otherwise spin about. Keep it well inside the AI's strike distance, or an
+    // AI walks blindly past its target.
+    float turnToTargetDistance = 1.5f;
 
     // --- jumping ---
     bool enableJump = true;       // cleared when both legs are lost

@@ -174,5 +174,23 @@ TEST_F(Strikes, AKicksLiftRaisesTheRootLessThanHalfAMetre) {
     }
 }
 
+// An AI opponent 3 m off walks up to a standing fighter and strikes it from where its blows
+// land: within 20 s it has struck at 35 m/s or more and taken hit points.
+TEST_F(Strikes, TheSimpleAIWalksUpAndLandsItsBlows) {
+    Mover target = spawnMover();
+    Mover ai = spawnMover({0, 0, 3}, kn::lookRotation(-kn::kForward), [](kn::Object& built) {
+        built.name = "AI";
+        KT_Inputs& inputs = *built.getComponent<KT_Inputs>();
+        inputs.isMobileMode = false;
+        inputs.simpleAI = true;
+    });
+    ai.controller.AddGo(target.body.hub.health->head.get());
+    target.controller.AddGo(ai.body.hub.health->head.get());
+    step(int(20 / kStep));
+    EXPECT_GE(record(ai).maxStrikeSpeed, 35);
+    EXPECT_GE(record(target).hitsTaken, 1);
+    EXPECT_LT(hp(target), 100);
+}
+
 }  // namespace
 }  // namespace combat_test

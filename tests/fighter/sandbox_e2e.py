@@ -31,21 +31,22 @@ def standing(fighter, pelvis_height, what):
     assert abs(fighter["root"][1] - pelvis_height) < 0.08, (what, fighter["root"])
 
 
-# A minute with no input. The opponent walks up to the player and throws its strikes from where
-# it stops, 3 m off; both sway with them. The fighter on the ledge, out of everyone's reach,
-# stands steady and whole throughout, and no body's position is ever NaN.
+# A minute with no input. The opponent walks up to the player and strikes it; the player, who
+# does not fight back, takes the blows. The fighter on the ledge, out of everyone's sight,
+# stands steady and whole throughout, and no body's position or velocity is ever NaN.
 fighters = sandbox("stand", 60)
 for name, fighter in fighters.items():
     assert FIELDS <= set(fighter), (name, set(fighter))
     assert len(fighter["trace"]) >= 590, (name, len(fighter["trace"]))  # ten a second
     assert all(value is not None for point in fighter["trace"] for value in point), (name, "NaN in the trace")
+    assert not fighter["non_finite_bodies"], name
 ledge = fighters["Ledge_Fighter"]
 assert ledge["hp"] == 100, ledge["hp"]
 standing(ledge, STANDING_PELVIS + LEDGE_TOP, "Ledge_Fighter")
 assert ledge["min_root_height"] > STANDING_PELVIS + LEDGE_TOP - 0.03, ledge["min_root_height"]
 assert ledge["max_tilt_deg"] < 3, ledge["max_tilt_deg"]
-for name in ("Player", "Opponent"):
-    assert fighters[name]["alive"], name
+assert fighters["Opponent"]["alive"]
+assert fighters["Player"]["hits_taken"] >= 1 and fighters["Player"]["hp"] < 100, fighters["Player"]
 assert fighters["Player"]["player"] and not fighters["Opponent"]["player"]
 
 # The ledge fighter carried over the edge at 4 m/s (the feet's friction stops anything much
@@ -55,7 +56,7 @@ fighters = sandbox("ledge", 8, push)
 ledge = fighters["Ledge_Fighter"]
 standing(ledge, STANDING_PELVIS, "after the drop")
 assert ledge["min_root_height"] < 1.5, ledge["min_root_height"]
-assert ledge["root"][0] > -4.0, ledge["root"]  # off the ledge, whose edge is at x = -4
+assert ledge["root"][0] > -6.5, ledge["root"]  # off the ledge, whose edge is at x = -6.5
 standing(fighters["Player"], STANDING_PELVIS, "the player, untouched")
 
 # A moderate push on the player's chest, forward.
