@@ -105,8 +105,12 @@ void addImpactSensors(kn::Object& fighter, KT_Dependencies& hub) {
 // Each forearm holds what its punches throw: bare-handed, itself. The shins are what kicks throw;
 // the shoes and toes that strike are colliders on them.
 void addStrikingLimbs(kn::Object& fighter, KT_Dependencies& hub) {
-    for (BodyPart hand : {BodyPart::handLeft, BodyPart::handRight})
-        partOf(fighter, hand).addComponent<KT_WeaponHolder>().dependencies = hub;
+    for (const StrikingPieces& side : kStrikingPieces) {
+        kn::Object& forearm = partOf(fighter, side.hand);
+        auto& holder = forearm.addComponent<KT_WeaponHolder>();
+        holder.dependencies = hub;
+        holder.attackPoint = forearm.findChild(side.fist);
+    }
     KT_Controller& controller = *fighter.getComponent<KT_Controller>();
     controller.leftShoe = partOf(fighter, BodyPart::footLeft).getComponent<kn::RigidBody>();
     controller.rightShoe = partOf(fighter, BodyPart::footRight).getComponent<kn::RigidBody>();

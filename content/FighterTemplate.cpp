@@ -218,8 +218,16 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
 
     // The striking pieces carry the names a blow's damage is read from: fists count as punches,
     // shins, shoes and toes as kicks.
-    for (const StrikingPieces& side : kStrikingPieces)
-        piece(bodyOf(side.hand).object(), std::string(side.fist), {0, -0.19f, 0}, Sphere{0.06f}, gloves);
+    for (const StrikingPieces& side : kStrikingPieces) {
+        kn::Object& forearm = bodyOf(side.hand).object();
+        piece(forearm, std::string(side.fist), {0, -0.19f, 0}, Sphere{0.06f}, gloves);
+        // The forearm collides only down to a hand's breadth above the fist, so that a punch
+        // lands with the fist: the forearm swung broadside would touch the head or chest first
+        // and the blow would count as no punch.
+        auto& forearmCollider = *forearm.getComponent<kn::CapsuleCollider>();
+        forearmCollider.height = 0.22f;
+        forearmCollider.center = {0, 0.03f, 0};
+    }
     for (const StrikingPieces& side : kStrikingPieces) {
         kn::Object& shin = bodyOf(side.foot).object();
         piece(shin, std::string(side.shoe), {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);

@@ -27,8 +27,8 @@ constexpr float kLeastAimDistance = 0.00001f;  // m
 // The charges keep their figures (a bare fist charges towards 1400, a kick towards 2000), which
 // were made for a heavier, looser body than ours: thrown as they stand, a full punch sends our
 // 1.5 kg forearm off at 580 m/s and slides the whole fighter 10 m, and a kick's shin leaves at
-// over 1000 m/s. What is thrown is the charge in our body's measure instead: a full punch lands
-// at 35 to 55 m/s on a head at arm's length and a full kick at about 40 m/s.
+// over 1000 m/s. What is thrown is the charge in our body's measure instead: a full punch, thrown
+// at the fist, lands at about 64 m/s on a head at arm's length and a full kick at about 40 m/s.
 constexpr float kPunchImpulsePerCharge = 0.07f;  // N·s thrown into the fist per unit of charge
 constexpr float kKickSpeedPerCharge = 0.022f;
 // Likewise the support under a kick charging on the ground: 3000 N as it stands would lift our

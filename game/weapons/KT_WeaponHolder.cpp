@@ -14,6 +14,6 @@ void KT_WeaponHolder::onCreated() {
     }
     weaponPhysics = object().getComponent<kn::RigidBody>();
     weaponAudioSource = object().getComponent<kn::AudioSource>();
-    attackPoint = object();
+    if (!attackPoint) attackPoint = object();
     if (dependencies && dependencies->sound) attackSounds = dependencies->sound->attackSounds;
 }

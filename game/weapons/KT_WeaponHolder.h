@@ -22,7 +22,7 @@ public:
     kn::Ref<KT_Dependencies> dependencies;
     float attackForce = 100;                 // a punch ramps towards this × 100 N·s; bare hands: the controller's punchForce
     kn::Ref<kn::RigidBody> weaponPhysics;    // the body a punch throws: the hand's own
-    kn::Ref<kn::Object> attackPoint;         // where the punch's impulse acts: the hand's own object
+    kn::Ref<kn::Object> attackPoint;         // where the punch's impulse acts: the template's fist, else the hand's own object
     kn::Ref<kn::AudioSource> weaponAudioSource;  // kept for the scene; nothing reads it
     std::vector<kn::ClipHandle> attackSounds;    // one is played at each punch: the fighter's attack sounds
 

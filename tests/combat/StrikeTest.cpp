@@ -2,6 +2,7 @@
 // delayed resets, the limits on charging, and blows landing between two fighters.
 #include "StrikeWorld.h"
 
+#include "game/match/CharacterStats.h"
 #include "game/weapons/KT_WeaponHolder.h"
 #include "game/weapons/KT_Weapons.h"
 
@@ -17,7 +18,10 @@ TEST_F(Strikes, BareHandsHoldTheControllersPunchForceAndTheFightersAttackSounds)
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(holder->attackForce, m.controller.punchForce);
         EXPECT_EQ(holder->weaponPhysics.get(), (m.body.rig.*entryOf(hand).physics).get());
-        EXPECT_EQ(holder->attackPoint.get(), &holder->object());
+        // The impulse acts at the fist, so that the fist leads the punch.
+        ASSERT_TRUE(holder->attackPoint);
+        EXPECT_EQ(holder->attackPoint->name, hand == BodyPart::handLeft ? "Equip_Left" : "Equip_Right");
+        EXPECT_EQ(holder->attackPoint->parent(), &holder->object());
         EXPECT_FALSE(holder->attackSounds.empty());
     }
 }
@@ -135,10 +139,12 @@ TEST_F(Strikes, ASeveredLimbCannotStart) {
     }
 }
 
-// A full charge released at a standing opponent an arm's length away lands on it, fast enough
-// to count, and pushes its head away; the striker stays on its feet and nearly in place.
+// A full charge released at a standing opponent an arm's length away lands on it with the fist,
+// fast enough to count, takes the punch damage and the head's bonus once and pushes the head
+// away; the striker stays on its feet and nearly in place.
 TEST_F(Strikes, AChargedPunchLandsAndTheStrikerStays) {
     Pair p = face();
+    const float punchDamage = p.striker.body.root.getComponent<CharacterStats>()->punchDamage;
     const kn::Vec3 pelvis = p.striker.body.pelvis().position();
     const kn::Vec3 head = headOf(p.target);
     charge(&KT_Inputs::keyPunchRight_Input, p.striker, 1);
@@ -149,7 +155,8 @@ TEST_F(Strikes, AChargedPunchLandsAndTheStrikerStays) {
     }
     EXPECT_GE(record(p.striker).maxStrikeSpeed, 35);
     EXPECT_GE(record(p.target).hitsTaken, 1);
-    EXPECT_LT(hp(p.target), 100);
+    EXPECT_EQ(hp(p.target), 100 - punchDamage - 5);
+    EXPECT_EQ(record(p.target).lastImpactPart, "Head");
     EXPECT_GT(headOf(p.target).z - head.z, 0.2f);  // away from the striker, along +z
     EXPECT_LT(drift, 1);
     EXPECT_TRUE(p.striker.body.state.isAlive && !p.striker.body.state.isKnockedOut);

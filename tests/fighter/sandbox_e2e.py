@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The sandbox through the real binary: its fighters stand for a minute, the one on the ledge
+"""The sandbox through the real binary: its fighters fight for a minute without a NaN, the one on the ledge
 walks off it, lands and stands again, and a push on the player's chest does not floor it."""
 import os
 import sys
@@ -10,7 +10,6 @@ from kinetra_run import run_headless  # noqa: E402
 kinetra, work = sys.argv[1], sys.argv[2]
 
 STANDING_PELVIS = 0.97  # m above the feet
-LEDGE_TOP = 2.0
 FIELDS = {"name", "player", "alive", "active", "balanced", "knocked_out", "hp", "root",
           "min_root_height", "max_tilt_deg", "trace"}
 # The fighter's parts with their masses (kg): a push of the whole body is one impulse per part.
@@ -32,19 +31,15 @@ def standing(fighter, pelvis_height, what):
 
 
 # A minute with no input. The opponent walks up to the player and strikes it; the player, who
-# does not fight back, takes the blows. The fighter on the ledge, out of everyone's sight,
-# stands steady and whole throughout, and no body's position or velocity is ever NaN.
+# does not fight back, takes the blows and may be shoved into the sight of the fighter on the
+# ledge, which then joins in. No body's position or velocity is ever NaN, and the opponent
+# lives throughout.
 fighters = sandbox("stand", 60)
 for name, fighter in fighters.items():
     assert FIELDS <= set(fighter), (name, set(fighter))
     assert len(fighter["trace"]) >= 590, (name, len(fighter["trace"]))  # ten a second
     assert all(value is not None for point in fighter["trace"] for value in point), (name, "NaN in the trace")
     assert not fighter["non_finite_bodies"], name
-ledge = fighters["Ledge_Fighter"]
-assert ledge["hp"] == 100, ledge["hp"]
-standing(ledge, STANDING_PELVIS + LEDGE_TOP, "Ledge_Fighter")
-assert ledge["min_root_height"] > STANDING_PELVIS + LEDGE_TOP - 0.03, ledge["min_root_height"]
-assert ledge["max_tilt_deg"] < 3, ledge["max_tilt_deg"]
 assert fighters["Opponent"]["alive"]
 assert fighters["Player"]["hits_taken"] >= 1 and fighters["Player"]["hp"] < 100, fighters["Player"]
 assert fighters["Player"]["player"] and not fighters["Opponent"]["player"]

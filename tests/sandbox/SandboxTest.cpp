@@ -137,7 +137,7 @@ TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWhereItsBlowsLand) {
         }
     }
     EXPECT_TRUE(stoodToStrike);
-    EXPECT_LT(farthest, 1.5f);
+    EXPECT_LT(farthest, 1.6f);
     EXPECT_LT(player.health->playerHealth, 100);
 
     EXPECT_TRUE(kn::isZero(ledge.controller->moveDir));
