@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <vector>
 
 const char* const kUsage = R"(usage: kinetra [options]
@@ -37,6 +39,12 @@ std::optional<double> RunOptions::fixedFrameTime() const {
     if (fps) return 1.0 / *fps;
     if (headless || !framesDir.empty()) return 1.0 / 60;
     return std::nullopt;
+}
+
+std::optional<std::uint64_t> RunOptions::frameCount() const {
+    const std::optional<double> frame = fixedFrameTime();
+    if (!frame || !seconds) return std::nullopt;
+    return std::uint64_t(std::min(std::ceil(*seconds / *frame - 1e-9), 1e19));  // 1e308 s: as good as for ever
 }
 
 namespace {
@@ -128,6 +136,7 @@ const OptionSpec* find(std::string_view name) {
 
 std::optional<RunOptions> parseOptions(std::span<const std::string_view> args, std::string& error) {
     RunOptions options;
+    std::set<std::string_view> given;  // an option given twice is a mistake, not a second thought
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         // "--name value" and "--name=value" both work.
@@ -140,6 +149,10 @@ std::optional<RunOptions> parseOptions(std::span<const std::string_view> args, s
         if (!option) {
             error = arg.starts_with("-") ? "unknown option " + std::string(arg)
                                          : "unexpected argument '" + std::string(arg) + "' (options start with --)";
+            return std::nullopt;
+        }
+        if (!given.insert(option->name).second) {
+            error = std::string(arg) + " is given twice";
             return std::nullopt;
         }
         if (!option->parse) {

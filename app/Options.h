@@ -25,6 +25,9 @@ struct RunOptions {
 
     // Seconds each frame advances, or none for frames that follow the wall clock.
     std::optional<double> fixedFrameTime() const;
+    // With fixed frames and --seconds, the frames the run lasts: counted, not summed, so that
+    // 1800 s at 60 frames a second are 108,000 frames, not one more for the sum's rounding.
+    std::optional<std::uint64_t> frameCount() const;
     // Whether this run saves pictures (a window, or an offscreen surface in headless runs).
     bool wantsPictures() const { return !screenshotPath.empty() || !framesDir.empty() || !posesDir.empty(); }
 };

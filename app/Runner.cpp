@@ -16,8 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace kn;
 
@@ -39,14 +37,12 @@ private:
 void complain(const std::string& message) { std::fprintf(stderr, "kinetra: %s\n", message.c_str()); }
 
 bool readScript(const std::string& path, Script& script) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        complain("cannot read the script " + path);
+    std::string text, error;
+    if (!readScriptFile(path, text, error)) {
+        complain(error);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    script = parseScript(text.str());
+    script = parseScript(text);
     for (const ScriptError& e : script.errors)
         std::fprintf(stderr, "kinetra: %s line %d: %s\n", path.c_str(), e.line, e.message.c_str());
     return script.errors.empty();
@@ -163,9 +159,15 @@ int runGame(const RunOptions& options, const Game& game) {
     const std::optional<double> fixedFrame = options.fixedFrameTime();
     const bool finalPicture = !options.screenshotPath.empty();
     int status = 0;
+    const std::optional<std::uint64_t> frameCount = options.frameCount();
+    std::uint64_t frames = 0;
     double runTime = 0;
     Clock::time_point lastFrame = Clock::now();
-    while (!options.seconds || runTime < *options.seconds - 1e-9) {
+    auto finished = [&] {
+        if (frameCount) return frames >= *frameCount;
+        return options.seconds && runTime >= *options.seconds - 1e-9;
+    };
+    while (!finished()) {
         if (engine.quitting() || (window && window->closeRequested())) break;
         if (window && window->minimised()) {
             // Nothing to show: sleep on the event queue instead of drawing unseen frames.
@@ -177,8 +179,9 @@ int runGame(const RunOptions& options, const Game& game) {
         Clock::time_point start = Clock::now();
         double dt = fixedFrame ? *fixedFrame : std::chrono::duration<double>(start - lastFrame).count();
         lastFrame = start;
-        runTime += dt;
-        const bool lastOne = options.seconds && runTime >= *options.seconds - 1e-9;
+        ++frames;
+        runTime = fixedFrame ? double(frames) * *fixedFrame : runTime + dt;
+        const bool lastOne = finished();
         if (lastOne && finalPicture) renderer.drawNextFrame();
         player.runDue(runTime, engine);
         engine.runFrame(float(dt));
@@ -201,6 +204,7 @@ int runGame(const RunOptions& options, const Game& game) {
             status = 1;
         }
     }
+    if (renderer.failedScreenshots() > 0) status = 1;  // as a failed --screenshot
     if (!options.reportPath.empty()) {
         report.scene = engine.activeScene().name();
         std::string error;

@@ -1,9 +1,14 @@
 #include "app/Script.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 
 namespace {
 
@@ -19,9 +24,12 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
+// A number as the commands take it: finite, and within a float's range, since every value
+// is used as a float (a larger one would become infinite there).
 bool number(std::string_view text, double& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+           std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
 // Parses one line's words after the time into command; the complaint on failure.
@@ -47,7 +55,8 @@ private:
     }
 
     std::string numberAt(std::size_t i, double& value, const char* what) {
-        return number(w_[i], value) ? "" : std::string(what) + " '" + std::string(w_[i]) + "' is not a number";
+        return number(w_[i], value) ? ""
+                                    : std::string(what) + " '" + std::string(w_[i]) + "' is not a number from -3.4e38 to 3.4e38";
     }
 
     std::string key() {
@@ -120,6 +129,7 @@ private:
         double scale = 0;
         if (auto bad = numberAt(2, scale, "X"); !bad.empty()) return bad;
         if (scale < 0) return "a time scale cannot be negative";
+        if (scale > kn::Time::kMaxTimeScale) return "a time scale runs from 0 to " + std::to_string(int(kn::Time::kMaxTimeScale));
         c_.timeScale = float(scale);
         return "";
     }
@@ -136,6 +146,37 @@ private:
 };
 
 }  // namespace
+
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code code;
+    const auto status = std::filesystem::status(path, code);
+    if (code) {
+        error = "cannot read the script " + path + ": " + code.message();
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "the script " + path + " is not a regular file";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    // Read one byte past the limit, so that a file grown since the check is still caught.
+    text.resize(kMaxScriptBytes + 1);
+    file.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(file.gcount()));
+    if (file.bad()) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    if (text.size() > kMaxScriptBytes) {
+        error = "the script " + path + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    return true;
+}
 
 Script parseScript(std::string_view text) {
     Script script;
@@ -155,7 +196,7 @@ Script parseScript(std::string_view text) {
         command.line = lineNumber;
         std::string problem;
         if (!number(w[0], command.time) || command.time < 0) {
-            problem = "expected a time in seconds first, not '" + std::string(w[0]) + "'";
+            problem = "expected a time in seconds first (from 0 to 3.4e38), not '" + std::string(w[0]) + "'";
         } else if (w.size() < 2) {
             problem = "a time without a command";
         } else {

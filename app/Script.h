@@ -12,6 +12,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,3 +45,9 @@ struct Script {
 };
 
 Script parseScript(std::string_view text);
+
+// A script is a regular file of at most this many bytes: about 30,000 lines.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+// The text of a script file; false with what was wrong in error (not there, not a regular
+// file, such as a folder or a device, or too long).
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);

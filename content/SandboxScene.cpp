@@ -14,6 +14,7 @@
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_State.h"
+#include "game/match/SettingValueManager.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void trackEachOther(KT_Dependencies& player, KT_Dependencies& opponent) {
 
 void buildSandbox(kn::Scene& scene) {
     using namespace sandbox;
+    applyStoredSettings(scene.engine());
 
     kn::Object& sun = scene.createObject("Sun");
     sun.transform().localRotation = kn::lookRotation({-0.35f, -1, -0.5f});

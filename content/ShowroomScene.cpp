@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "game/match/SettingValueManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,7 @@ RigidBody& makeBody(Scene& scene, int index, const BodyMeshes& meshes, ParticleS
 }  // namespace
 
 void buildShowroom(Scene& scene) {
+    applyStoredSettings(scene.engine());
     makeSun(scene);
     makeCamera(scene);
     makeFloor(scene);

@@ -353,11 +353,13 @@ void Engine::startPending() {
     }
 }
 
-// Physics steps due this frame: whole 0.02 s steps of scaled time. The frame time was
-// clamped by Time, so a stalled frame runs a handful of steps, not hundreds.
+// Physics steps due this frame: whole 0.02 s steps of scaled time, at most as many as the
+// longest frame holds, so that neither a stalled frame nor a large time scale can demand
+// hundreds of them (time the steps could not keep up with is dropped).
 void Engine::runPhysicsSteps() {
     constexpr double kStep = Time::kPhysicsStep;
-    accumulator_ += time_.deltaTime();
+    constexpr double kMostDue = Time::kMaxFrameTime;
+    accumulator_ = std::min(accumulator_ + time_.deltaTime(), kMostDue);
     while (accumulator_ >= kStep - 1e-9) {
         accumulator_ -= kStep;
         time_.setInPhysicsStep(true);

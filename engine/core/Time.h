@@ -1,5 +1,6 @@
 #pragma once
 // Frame time, scaled and unscaled, and the fixed physics step.
+#include <algorithm>
 
 namespace kn {
 
@@ -9,6 +10,8 @@ public:
     // Longest unscaled frame the loop accepts, so that a stalled frame cannot demand hundreds
     // of physics steps: at most kMaxFrameTime / kPhysicsStep of them.
     static constexpr float kMaxFrameTime = 0.1f;
+    // Largest time scale; larger ones are held to it (and NaN to 0).
+    static constexpr float kMaxTimeScale = 100;
 
     // Seconds this frame took, scaled; inside a physics step handler it is the step length.
     float deltaTime() const { return inPhysicsStep_ ? kPhysicsStep * (timeScale_ > 0 ? 1.0f : 0.0f) : deltaTime_; }
@@ -20,7 +23,7 @@ public:
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    void setTimeScale(float scale) { timeScale_ = scale > 0 ? std::min(scale, kMaxTimeScale) : 0; }
     bool inPhysicsStep() const { return inPhysicsStep_; }
 
     // Called by the frame loop.

@@ -30,7 +30,8 @@ public:
     // bodies and is not pushed by anything. Forces and velocities given to it are ignored.
     bool isKinematic = false;
     // Sweeps the body's motion each step so that a small fast body (a fist, a shell) cannot
-    // pass through a wall or another body between two steps.
+    // pass through a wall or another body between two steps. Without it a body still never
+    // passes through a static collider (a floor, a wall), however fast it goes.
     bool continuousCollision = false;
     // rad/s: the solver never leaves the body spinning faster (a flung part turning more
     // than a radian per step is past what the joints can follow).

@@ -65,6 +65,7 @@ void Renderer::setQualityLevel(int level) { quality_ = qualityForLevel(level); }
 void Renderer::screenshot(std::string path) {
     if (!gpu_) {
         std::fprintf(stderr, "kinetra: no screenshot %s: nothing is drawn in this run\n", path.c_str());
+        ++failedScreenshots_;
         return;
     }
     pendingScreenshots_.push_back(std::move(path));
@@ -84,7 +85,10 @@ bool Renderer::saveLastFrame(const std::string& path, std::string& error) {
 void Renderer::writePendingScreenshots() {
     for (const std::string& path : pendingScreenshots_) {
         std::string error;
-        if (!saveLastFrame(path, error)) std::fprintf(stderr, "kinetra: screenshot %s: %s\n", path.c_str(), error.c_str());
+        if (!saveLastFrame(path, error)) {
+            std::fprintf(stderr, "kinetra: screenshot %s: %s\n", path.c_str(), error.c_str());
+            ++failedScreenshots_;
+        }
     }
     pendingScreenshots_.clear();
 }

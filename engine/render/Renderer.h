@@ -62,8 +62,9 @@ public:
 
     // --- pictures ---
     // Writes a PNG of this frame once it is drawn (of the next frame when called between
-    // frames). Failures are reported on standard error.
+    // frames). Failures are reported on standard error, and counted.
     void screenshot(std::string path);
+    int failedScreenshots() const { return failedScreenshots_; }
     // Writes a PNG of the last finished frame now. False, with the reason, on failure.
     bool saveLastFrame(const std::string& path, std::string& error);
     // Draw every frame even when only pictures are wanted (a picture per frame).
@@ -105,6 +106,7 @@ private:
     Overlay2D overlay_;
     std::vector<std::function<void()>> finalPasses_;
     std::vector<std::string> pendingScreenshots_;
+    int failedScreenshots_ = 0;
     bool drawEveryFrame_ = false;
     bool frameRequested_ = false;
     std::uint64_t framesDrawn_ = 0;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -55,6 +56,20 @@ std::string timestamp() {
     return text;
 }
 
+// The file a path names once its symbolic links are followed, so that a save replaces the
+// link's target and the link stays (a dangling link gets its target made). Stops at 40 links,
+// as the system does, leaving a loop for the rename to report.
+fs::path followLinks(fs::path file) {
+    for (int links = 0; links < 40; ++links) {
+        std::error_code code;
+        if (!fs::is_symlink(fs::symlink_status(file, code))) break;
+        fs::path target = fs::read_symlink(file, code);
+        if (code) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
 }  // namespace
 
 PreferencesFileText readPreferencesFile(const fs::path& file) {
@@ -83,7 +98,8 @@ PreferencesFileText readPreferencesFile(const fs::path& file) {
     }
 }
 
-std::string writePreferencesFile(const fs::path& file, std::string_view text) {
+std::string writePreferencesFile(const fs::path& named, std::string_view text) {
+    const fs::path file = followLinks(named);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code created;
     fs::create_directories(folder, created);
@@ -100,6 +116,13 @@ std::string writePreferencesFile(const fs::path& file, std::string_view text) {
     temporary += ".tmp";
     FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!out) return failure("create", temporary);
+    // The new file keeps the old one's permissions (a file kept private stays private).
+    struct stat old;
+    if (::stat(file.c_str(), &old) == 0 && ::fchmod(out.get(), old.st_mode & 07777) != 0) {
+        std::string failed = failure("keep the permissions of", file);
+        ::unlink(temporary.c_str());
+        return failed;
+    }
     if (!writeAll(out.get(), text) || ::fsync(out.get()) != 0 || !out.close()) {
         std::string failed = failure("write", temporary);
         ::unlink(temporary.c_str());
@@ -115,7 +138,8 @@ std::string writePreferencesFile(const fs::path& file, std::string_view text) {
     return {};
 }
 
-SetAside setPreferencesFileAside(const fs::path& file) {
+SetAside setPreferencesFileAside(const fs::path& named) {
+    const fs::path file = followLinks(named);  // the damaged file, not a link to it
     const std::string base = file.string() + ".damaged-" + timestamp();
     fs::path aside = base;
     std::error_code taken;

@@ -15,8 +15,8 @@ struct PreferencesFileText {
 };
 PreferencesFileText readPreferencesFile(const std::filesystem::path& file);
 
-// Creates the folder when needed. Returns what failed, or an empty string once the new text
-// is on disk.
+// Creates the folder when needed. A symbolic link is followed: its target is replaced, keeping
+// its permissions. Returns what failed, or an empty string once the new text is on disk.
 std::string writePreferencesFile(const std::filesystem::path& file, std::string_view text);
 
 struct SetAside {

@@ -6,7 +6,9 @@ namespace kn {
 
 namespace {
 
-constexpr std::string_view kHeader = "kinetra-preferences 1";
+constexpr std::string_view kHeader = "kinetra-preferences 2";
+constexpr std::string_view kHeaderWithoutEnd = "kinetra-preferences 1";
+constexpr std::string_view kEnd = "end";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 void appendQuoted(std::string& out, std::string_view key) {
@@ -118,6 +120,8 @@ std::string formatPreferences(const PreferenceValues& values) {
         std::visit([&](auto number) { appendNumber(out, number); }, value);
         out += '\n';
     }
+    out += kEnd;
+    out += '\n';
     return out;
 }
 
@@ -128,6 +132,7 @@ ParsedPreferences parsePreferences(std::string_view text) {
         return parsed;
     }
     int lineNumber = 0;
+    bool needsEnd = false, ended = false;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -137,9 +142,14 @@ ParsedPreferences parsePreferences(std::string_view text) {
 
         std::string problem;
         if (lineNumber == 1) {
-            if (line != kHeader) {
+            needsEnd = line == kHeader;
+            if (line != kHeader && line != kHeaderWithoutEnd) {
                 problem = "not a preferences file (the first line is not '" + std::string(kHeader) + "')";
             }
+        } else if (ended) {
+            if (!line.empty()) problem = "text after the end line";
+        } else if (needsEnd && line == kEnd) {
+            ended = true;
         } else if (!line.empty() && line[0] != '#') {
             problem = parseSetting(line, parsed.values);
         }
@@ -148,6 +158,10 @@ ParsedPreferences parsePreferences(std::string_view text) {
             parsed.error = "line " + std::to_string(lineNumber) + ": " + problem;
             return parsed;
         }
+    }
+    if (needsEnd && !ended) {
+        parsed.values.clear();
+        parsed.error = "the file is cut short (no end line after line " + std::to_string(lineNumber) + ")";
     }
     return parsed;
 }

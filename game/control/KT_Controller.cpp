@@ -200,10 +200,8 @@ void KT_Controller::Face(kn::Quat q) {
     rotation = q;
     // The joint measures from the pelvis's rotation at its creation: a fighter spawned facing
     // elsewhere than +z turns by q relative to that, so the start rotation is taken out first.
-    kn::D6Joint& rootJoint = *dependencies->player->rootJoint;
     const kn::Quat turn = q * kn::inverse(rootStartRotation);
-    rootJoint.targetRotation =
-        kn::slerp(rootJoint.targetRotation, kn::inverse(turn), turnSmoothness * engine().time().physicsStep());
+    pullJoint(dependencies->player->rootJoint, kn::inverse(turn), turnSmoothness);
 }
 
 kn::Quat KT_Controller::trackerFacing() const {
@@ -245,10 +243,11 @@ void KT_Controller::Rotate() {
     if (camera.rotates) return;
     if (intent.keyLook_Input) {
         // Pointer turning: the yaw of the root target grows with the pointer, no smoothing.
-        kn::D6Joint& rootJoint = *dependencies->player->rootJoint;
-        kn::Vec3 angles = kn::eulerAngles(rootJoint.targetRotation);
-        angles.y += turnSmoothness * kPointerTurnGain * intent.mouse_Inputs.x * engine().time().physicsStep();
-        rootJoint.targetRotation = kn::E(angles);
+        if (kn::D6Joint* rootJoint = dependencies->player->rootJoint.get()) {
+            kn::Vec3 angles = kn::eulerAngles(rootJoint->targetRotation);
+            angles.y += turnSmoothness * kPointerTurnGain * intent.mouse_Inputs.x * engine().time().physicsStep();
+            rootJoint->targetRotation = kn::E(angles);
+        }
     } else if (hasDirection) {
         Face(kn::lookRotation(moveDir));
     } else if (headTracking && !grabbing && state.balanced) {
@@ -299,10 +298,10 @@ void KT_Controller::Kneel() {
     kneeling = inputSnapshot(*dependencies).keyKneel_Input;
     if (!kneeling) return;  // the gait eases the legs back
     KT_Player& player = *dependencies->player;
-    pullJoint(*player.legLeftJoint, kn::E(100, 0, 0), 8);
-    pullJoint(*player.legRightJoint, kn::E(100, 0, 0), 8);
-    pullJoint(*player.footLeftJoint, kn::E(-130, 0, 0), 8);
-    pullJoint(*player.footRightJoint, kn::E(-130, 0, 0), 8);
+    pullJoint(player.legLeftJoint, kn::E(100, 0, 0), 8);
+    pullJoint(player.legRightJoint, kn::E(100, 0, 0), 8);
+    pullJoint(player.footLeftJoint, kn::E(-130, 0, 0), 8);
+    pullJoint(player.footRightJoint, kn::E(-130, 0, 0), 8);
 }
 
 // ---------------------------------------------------------------- head tracking
@@ -336,10 +335,8 @@ void KT_Controller::HeadTracking() {
     // Turn the tracker to the target and the head after it.
     if (headTracking && headTracker && trackObject) {
         headTracker->transform().lookAt(trackObject->transform().position());
-        kn::D6Joint& headJoint = *player.headJoint;
         kn::Quat look = kn::inverse(headTracker->transform().localRotation) * headTrackInversedRot;
-        headJoint.targetRotation =
-            kn::slerp(headJoint.targetRotation, look, lookAtSpeed * kLookAtRateScale * engine().time().physicsStep());
+        pullJoint(player.headJoint, look, lookAtSpeed * kLookAtRateScale);
     }
 
     // Clean-up: the first candidate that is gone or inactive leaves the list, one per step.

@@ -11,6 +11,11 @@ kn::Quat normalise(kn::Quat q) {
     return q / length;
 }
 
-void pullJoint(kn::D6Joint& joint, kn::Quat R, float rate) {
-    joint.targetRotation = kn::slerp(joint.targetRotation, R, rate * kn::Time::kPhysicsStep);
+void pullJoint(const kn::Ref<kn::D6Joint>& joint, kn::Quat R, float rate) {
+    if (!joint) return;
+    joint->targetRotation = kn::slerp(joint->targetRotation, R, rate * kn::Time::kPhysicsStep);
+}
+
+void setDrive(const kn::Ref<kn::D6Joint>& joint, const kn::JointDrive& drive) {
+    if (joint) joint->slerpDrive = drive;
 }

@@ -187,13 +187,13 @@ void KT_Procedural::Balance(const ControlFlags& flags) {
     if (d >= offBalanceLeanDistance && d <= pushUpLeanDistance) {
         // Moderate lean: bend against it.
         if (zM > zC) {
-            pullJoint(*player.bodyLowerJoint, kn::E(-60, 0, 0), 3);
-            pullJoint(*player.bodyUpperJoint, kn::E(-30, 0, 0), 3);
-            pullJoint(*player.headJoint, kn::E(-50, 0, 0), 5);
+            pullJoint(player.bodyLowerJoint, kn::E(-60, 0, 0), 3);
+            pullJoint(player.bodyUpperJoint, kn::E(-30, 0, 0), 3);
+            pullJoint(player.headJoint, kn::E(-50, 0, 0), 5);
         } else if (zM < zC) {
-            pullJoint(*player.bodyLowerJoint, kn::E(60, 0, 0), 3);
-            pullJoint(*player.bodyUpperJoint, kn::E(30, 0, 0), 3);
-            pullJoint(*player.headJoint, kn::E(50, 0, 0), 5);
+            pullJoint(player.bodyLowerJoint, kn::E(60, 0, 0), 3);
+            pullJoint(player.bodyUpperJoint, kn::E(30, 0, 0), 3);
+            pullJoint(player.headJoint, kn::E(50, 0, 0), 5);
         }
     } else if (d < pushUpLeanDistance) {
         // Small lean: balance is back.
@@ -208,7 +208,7 @@ void KT_Procedural::Balance(const ControlFlags& flags) {
         const bool leftArmFree = !flags.reaching && !flags.shootingLeft;
         const bool rightArmFree = !flags.reaching && !flags.shootingRight;
         struct Pull {
-            kn::D6Joint& joint;
+            const kn::Ref<kn::D6Joint>& joint;
             kn::Quat to;
             float rate;
             bool applies;
@@ -219,23 +219,23 @@ void KT_Procedural::Balance(const ControlFlags& flags) {
         };
         if (zM > zC - 0.25f && !flags.punching) {  // leaning forward
             pullAll({
-                {*player.bodyLowerJoint, kn::E(-30, 0, 0), 12, true},
-                {*player.bodyUpperJoint, kn::E(-30, 0, 0), 8, true},
-                {*player.headJoint, kn::E(-50, 0, 0), 8, true},
-                {*player.armLeftJoint, kn::inverse(kn::E(90, 15, 5)), 15, leftArmFree},
-                {*player.handLeftJoint, kn::E(15, 0, 0), 10, leftArmFree},
-                {*player.armRightJoint, kn::inverse(kn::E(90, -15, -5)), 15, rightArmFree},
-                {*player.handRightJoint, kn::E(15, 0, 0), 10, rightArmFree},
+                {player.bodyLowerJoint, kn::E(-30, 0, 0), 12, true},
+                {player.bodyUpperJoint, kn::E(-30, 0, 0), 8, true},
+                {player.headJoint, kn::E(-50, 0, 0), 8, true},
+                {player.armLeftJoint, kn::inverse(kn::E(90, 15, 5)), 15, leftArmFree},
+                {player.handLeftJoint, kn::E(15, 0, 0), 10, leftArmFree},
+                {player.armRightJoint, kn::inverse(kn::E(90, -15, -5)), 15, rightArmFree},
+                {player.handRightJoint, kn::E(15, 0, 0), 10, rightArmFree},
             });
         } else if (zM < zC && !flags.punching) {  // leaning back
             pullAll({
-                {*player.bodyLowerJoint, kn::E(-60, 0, 0), 12, true},
-                {*player.bodyUpperJoint, kn::E(-30, 0, 0), 8, true},
-                {*player.headJoint, kn::E(50, 0, 0), 8, true},
-                {*player.armLeftJoint, kn::inverse(kn::E(-90, 288, 0)), 15, leftArmFree},
-                {*player.handLeftJoint, kn::E(10, 0, 0), 10, leftArmFree},
-                {*player.armRightJoint, kn::inverse(kn::E(-90, 88, 0)), 15, rightArmFree},
-                {*player.handRightJoint, kn::E(10, 0, 0), 10, rightArmFree},
+                {player.bodyLowerJoint, kn::E(-60, 0, 0), 12, true},
+                {player.bodyUpperJoint, kn::E(-30, 0, 0), 8, true},
+                {player.headJoint, kn::E(50, 0, 0), 8, true},
+                {player.armLeftJoint, kn::inverse(kn::E(-90, 288, 0)), 15, leftArmFree},
+                {player.handLeftJoint, kn::E(10, 0, 0), 10, leftArmFree},
+                {player.armRightJoint, kn::inverse(kn::E(-90, 88, 0)), 15, rightArmFree},
+                {player.handRightJoint, kn::E(10, 0, 0), 10, rightArmFree},
             });
         }
     }
@@ -251,9 +251,7 @@ struct LegCycle {
     bool& stepping;
     float& timer;
     bool& otherStepping;
-    kn::D6Joint& thigh;
-    kn::D6Joint& foot;
-    kn::D6Joint& otherThigh;
+    kn::Ref<kn::D6Joint> thigh, foot, otherThigh;
     kn::Quat thighRest;
     kn::Quat footRest;
     float side;
@@ -266,9 +264,9 @@ void stepLeg(LegCycle leg, bool walk, bool runInput, float stepDuration, float s
     if (leg.stepping) {
         leg.timer += h;
         if (walk) {
-            leg.thigh.targetRotation.x += stepHeight * 0.09f;
-            leg.foot.targetRotation.x += (stepHeight * 0.06f) * 2;
-            leg.otherThigh.targetRotation.x += (stepHeight * -0.12f) * 0.5f;
+            if (leg.thigh) leg.thigh->targetRotation.x += stepHeight * 0.09f;
+            if (leg.foot) leg.foot->targetRotation.x += (stepHeight * 0.06f) * 2;
+            if (leg.otherThigh) leg.otherThigh->targetRotation.x += (stepHeight * -0.12f) * 0.5f;
         }
         if (leg.timer > stepDuration) {
             leg.timer = 0;
@@ -307,10 +305,10 @@ void KT_Procedural::Walk(const ControlFlags& flags) {
 
     // The right leg's step, then the left's.
     const float h = engine().time().physicsStep();
-    stepLeg({StepRight, stepRightTimer, StepLeft, *player.legRightJoint, *player.footRightJoint, *player.legLeftJoint,
+    stepLeg({StepRight, stepRightTimer, StepLeft, player.legRightJoint, player.footRightJoint, player.legLeftJoint,
              legRightTarget, footRightTarget, -1},
             walk, flags.input.keyRun_Input, stepDuration, stepHeight, h);
-    stepLeg({StepLeft, stepLeftTimer, StepRight, *player.legLeftJoint, *player.footLeftJoint, *player.legRightJoint,
+    stepLeg({StepLeft, stepLeftTimer, StepRight, player.legLeftJoint, player.footLeftJoint, player.legRightJoint,
              legLeftTarget, footLeftTarget, +1},
             walk, flags.input.keyRun_Input, stepDuration, stepHeight, h);
 }
@@ -324,27 +322,27 @@ void KT_Procedural::Run(const ControlFlags& flags) {
     if (flags.input.keyRun_Input) {
         // Leaning into the run, the arms stiff and swung back.
         stoppedRunning = false;
-        pullJoint(*player.bodyLowerJoint, kn::E(-30, 0, 0), 15);
-        pullJoint(*player.bodyUpperJoint, kn::E(-60, 0, 0), 8);
-        pullJoint(*player.headJoint, kn::E(-15, 0, 0), 8);
+        pullJoint(player.bodyLowerJoint, kn::E(-30, 0, 0), 15);
+        pullJoint(player.bodyUpperJoint, kn::E(-60, 0, 0), 8);
+        pullJoint(player.headJoint, kn::E(-15, 0, 0), 8);
         auto runningArm = [&](kn::Ref<kn::D6Joint>& arm, kn::Ref<kn::D6Joint>& hand, bool sideShooting) {
             if (flags.reaching || flags.punching || sideShooting) return;
             if (attached(arm) && attached(hand)) {
                 arm->slerpDrive = player.armsPoseJointDrive;
                 hand->slerpDrive = player.armsPoseJointDrive;
             }
-            pullJoint(*arm, kn::E(-60, 0, 0), 8);
-            pullJoint(*hand, kn::E(0, 0, 0), 5);
+            pullJoint(arm, kn::E(-60, 0, 0), 8);
+            pullJoint(hand, kn::E(0, 0, 0), 5);
         };
         runningArm(player.armLeftJoint, player.handLeftJoint, flags.shootingLeft);
         runningArm(player.armRightJoint, player.handRightJoint, flags.shootingRight);
     } else if (!stoppedRunning) {
         // The arms get their own drives back.
         stoppedRunning = true;
-        player.armLeftJoint->slerpDrive = player.armLeftJointDrive;
-        player.handLeftJoint->slerpDrive = player.handLeftJointDrive;
-        player.armRightJoint->slerpDrive = player.armRightJointDrive;
-        player.handRightJoint->slerpDrive = player.handRightJointDrive;
+        setDrive(player.armLeftJoint, player.armLeftJointDrive);
+        setDrive(player.handLeftJoint, player.handLeftJointDrive);
+        setDrive(player.armRightJoint, player.armRightJointDrive);
+        setDrive(player.handRightJoint, player.handRightJointDrive);
     }
 }
 
@@ -355,25 +353,25 @@ void KT_Procedural::Jumping(const ControlFlags& flags) {
     KT_Player& player = *dependencies->player;
 
     // Crouch into the push.
-    pullJoint(*player.bodyLowerJoint, kn::E(60, 0, 0), 18);
-    pullJoint(*player.bodyUpperJoint, kn::E(30, 0, 0), 10);
+    pullJoint(player.bodyLowerJoint, kn::E(60, 0, 0), 18);
+    pullJoint(player.bodyUpperJoint, kn::E(30, 0, 0), 10);
     // Arms swung back and bent.
     if (!flags.reaching && !flags.punching) {
         if (!flags.shootingLeft) {
-            pullJoint(*player.armLeftJoint, kn::E(-60, 0, 15), 10);
-            pullJoint(*player.handLeftJoint, kn::E(60, 0, 0), 8);
+            pullJoint(player.armLeftJoint, kn::E(-60, 0, 15), 10);
+            pullJoint(player.handLeftJoint, kn::E(60, 0, 0), 8);
         }
         if (!flags.shootingRight) {
-            pullJoint(*player.armRightJoint, kn::E(-60, 0, -15), 10);
-            pullJoint(*player.handRightJoint, kn::E(60, 0, 0), 8);
+            pullJoint(player.armRightJoint, kn::E(-60, 0, -15), 10);
+            pullJoint(player.handRightJoint, kn::E(60, 0, 0), 8);
         }
     }
     // Knees bent.
     if (!flags.kicking) {
-        pullJoint(*player.legLeftJoint, legLeftTarget * kn::E(-30, 0, 0), 20);
-        pullJoint(*player.footLeftJoint, kn::E(-120, 0, 0), 18);
-        pullJoint(*player.legRightJoint, legRightTarget * kn::E(-30, 0, 0), 20);
-        pullJoint(*player.footRightJoint, kn::E(-120, 0, 0), 18);
+        pullJoint(player.legLeftJoint, legLeftTarget * kn::E(-30, 0, 0), 20);
+        pullJoint(player.footLeftJoint, kn::E(-120, 0, 0), 18);
+        pullJoint(player.legRightJoint, legRightTarget * kn::E(-30, 0, 0), 20);
+        pullJoint(player.footRightJoint, kn::E(-120, 0, 0), 18);
     }
 }
 
@@ -384,35 +382,35 @@ void KT_Procedural::InAir(const ControlFlags& flags) {
     // Arms spread.
     if (!offBalance && !flags.reaching && !flags.punching) {
         if (!flags.shootingLeft) {
-            pullJoint(*player.armLeftJoint, kn::inverse(kn::E(0, -60, 0)), 8);
-            pullJoint(*player.handLeftJoint, kn::E(60, 0, 0), 5);
+            pullJoint(player.armLeftJoint, kn::inverse(kn::E(0, -60, 0)), 8);
+            pullJoint(player.handLeftJoint, kn::E(60, 0, 0), 5);
         }
         if (!flags.shootingRight) {
-            pullJoint(*player.armRightJoint, kn::inverse(kn::E(0, 60, 0)), 8);
-            pullJoint(*player.handRightJoint, kn::E(60, 0, 0), 5);
+            pullJoint(player.armRightJoint, kn::inverse(kn::E(0, 60, 0)), 8);
+            pullJoint(player.handRightJoint, kn::E(60, 0, 0), 5);
         }
     }
 
     const float rising = player.rootPhysics->velocity().y;
     if (rising > 0) {
         // Legs tucked on the way up.
-        pullJoint(*player.bodyLowerJoint, kn::E(-15, 0, 0), 8);
-        pullJoint(*player.bodyUpperJoint, kn::E(-15, 0, 0), 8);
+        pullJoint(player.bodyLowerJoint, kn::E(-15, 0, 0), 8);
+        pullJoint(player.bodyUpperJoint, kn::E(-15, 0, 0), 8);
         if (!flags.kicking) {
-            pullJoint(*player.legLeftJoint, kn::E(90, 30, 30), 15);
-            pullJoint(*player.footLeftJoint, kn::E(-80, -90, 90), 8);
-            pullJoint(*player.legRightJoint, kn::E(90, -30, -30), 15);
-            pullJoint(*player.footRightJoint, kn::E(-80, 90, -90), 8);
+            pullJoint(player.legLeftJoint, kn::E(90, 30, 30), 15);
+            pullJoint(player.footLeftJoint, kn::E(-80, -90, 90), 8);
+            pullJoint(player.legRightJoint, kn::E(90, -30, -30), 15);
+            pullJoint(player.footRightJoint, kn::E(-80, 90, -90), 8);
         }
     } else if (rising < 0) {
         // Legs reaching down for the landing.
-        pullJoint(*player.bodyLowerJoint, kn::E(-30, 0, 0), 8);
-        pullJoint(*player.bodyUpperJoint, kn::E(-30, 0, 0), 8);
+        pullJoint(player.bodyLowerJoint, kn::E(-30, 0, 0), 8);
+        pullJoint(player.bodyUpperJoint, kn::E(-30, 0, 0), 8);
         if (!flags.kicking) {
-            pullJoint(*player.legLeftJoint, normalise(legLeftTarget) * kn::E(90, 5, 0), 15);
-            pullJoint(*player.footLeftJoint, normalise(footLeftTarget) * kn::E(-90, 0, 0), 8);
-            pullJoint(*player.legRightJoint, normalise(legRightTarget) * kn::E(90, -5, 0), 15);
-            pullJoint(*player.footRightJoint, normalise(footRightTarget) * kn::E(-90, 0, 0), 8);
+            pullJoint(player.legLeftJoint, normalise(legLeftTarget) * kn::E(90, 5, 0), 15);
+            pullJoint(player.footLeftJoint, normalise(footLeftTarget) * kn::E(-90, 0, 0), 8);
+            pullJoint(player.legRightJoint, normalise(legRightTarget) * kn::E(90, -5, 0), 15);
+            pullJoint(player.footRightJoint, normalise(footRightTarget) * kn::E(-90, 0, 0), 8);
         }
     }
 }
@@ -427,27 +425,27 @@ void KT_Procedural::RestorePlayerPose(const ControlFlags& flags) {
     auto free = [&](bool conditions) { return conditions && state.active && state.Grounded(); };
 
     if (free(!flags.running && !flags.jumping && !offBalance && !flags.reaching && !flags.punching)) {
-        pullJoint(*player.bodyLowerJoint, bodyLowerTarget, rate);
-        pullJoint(*player.bodyUpperJoint, bodyUpperTarget, rate);
+        pullJoint(player.bodyLowerJoint, bodyLowerTarget, rate);
+        pullJoint(player.bodyUpperJoint, bodyUpperTarget, rate);
     }
-    if (free(!flags.headTracking && !offBalance && !flags.running)) pullJoint(*player.headJoint, headTarget, rate);
+    if (free(!flags.headTracking && !offBalance && !flags.running)) pullJoint(player.headJoint, headTarget, rate);
     if (free(!flags.running && !flags.jumping && !offBalance && !flags.reachingLeft && !flags.punching &&
              !flags.shootingLeft)) {
-        pullJoint(*player.armLeftJoint, armLeftTarget, rate);
-        pullJoint(*player.handLeftJoint, handLeftTarget, rate);
+        pullJoint(player.armLeftJoint, armLeftTarget, rate);
+        pullJoint(player.handLeftJoint, handLeftTarget, rate);
     }
     if (free(!flags.running && !flags.jumping && !offBalance && !flags.reachingRight && !flags.punching &&
              !flags.shootingRight)) {
-        pullJoint(*player.armRightJoint, armRightTarget, rate);
-        pullJoint(*player.handRightJoint, handRightTarget, rate);
+        pullJoint(player.armRightJoint, armRightTarget, rate);
+        pullJoint(player.handRightJoint, handRightTarget, rate);
     }
     const bool legsFree = !state.isKnockedOut && !walk && !flags.kneeling && !flags.jumping && !flags.kicking;
     if (free(legsFree)) {
-        pullJoint(*player.legLeftJoint, legLeftTarget, rate);
-        pullJoint(*player.footLeftJoint, footLeftTarget, rate);
+        pullJoint(player.legLeftJoint, legLeftTarget, rate);
+        pullJoint(player.footLeftJoint, footLeftTarget, rate);
     }
     if (free(legsFree)) {
-        pullJoint(*player.legRightJoint, legRightTarget, rate);
-        pullJoint(*player.footRightJoint, footRightTarget, rate);
+        pullJoint(player.legRightJoint, legRightTarget, rate);
+        pullJoint(player.footRightJoint, footRightTarget, rate);
     }
 }

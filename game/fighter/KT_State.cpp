@@ -130,7 +130,7 @@ void KT_State::Balance() {
 
     // Falling: the root goes limp. Rising in the air keeps the drives.
     if (player.rootPhysics->velocity().y < 0) {
-        player.rootJoint->slerpDrive = player.noJointDrive;
+        setDrive(player.rootJoint, player.noJointDrive);
         springRamp = 0;
         active = false;
         balanced = false;
@@ -149,7 +149,7 @@ void KT_State::ActiveMode() {
         springRamp += rate * kRampSpringPerRate * kn::clamp01(engine().time().physicsStep());
         player.rootJointDrive.positionSpring = float(springRamp);
         player.rootJointDrive.positionDamper = kGettingUpDamper;
-        player.rootJoint->slerpDrive = player.rootJointDrive;
+        setDrive(player.rootJoint, player.rootJointDrive);
 
         // Getting up from a knock-out the legs pull with the root and spread.
         if (isKnockedOut && dependencies->procedural) {
@@ -246,7 +246,7 @@ void KT_State::RagdollMode() {
     balanced = false;
     isKnockedOut = true;
     springRamp = 0;
-    player.rootJoint->slerpDrive = player.noJointDrive;
+    setDrive(player.rootJoint, player.noJointDrive);
     for (std::size_t i = 1; i < player.playerJoints.size(); ++i) {
         kn::D6Joint* joint = player.playerJoints[i].get();
         if (joint && !severed(*joint)) joint->slerpDrive = player.ragdollJointDrive;

@@ -1,5 +1,7 @@
 #include "game/match/SettingValueManager.h"
 
+#include "engine/audio/AudioListener.h"
+
 #include "game/match/PreferenceKeys.h"
 
 using namespace PreferenceKeys;
@@ -12,3 +14,5 @@ void SettingValueManager::SetCurrentSFXVolume(float val) { writePreference(CURRE
 float SettingValueManager::GetCurrentSFXVolume() const { return readPreference(CURRENTVOLUMESFX); }
 
 void SettingValueManager::onStart() { engine().markSurvivor(object()); }
+
+void applyStoredSettings(kn::Engine& engine) { kn::AudioListener::setVolume(engine, readPreference(CURRENTVOLUMESFX)); }

@@ -15,3 +15,9 @@ public:
 
     void onStart() override;
 };
+
+// Puts the stored settings into effect as a scene starts: the effects volume, which every scene
+// plays at. The graphics level stays as the run chose it (the command line's --quality) until a
+// settings control sets it, and the music volume belongs to the music object. Reading the store
+// here means a damaged store is reported, and set aside, on the first run of any scene.
+void applyStoredSettings(kn::Engine& engine);

@@ -48,6 +48,28 @@ TEST(Options, HeadlessRunsAndFramesStepASixtiethByDefault) {
     EXPECT_DOUBLE_EQ(*parse({"--frames", "dir"}, error)->fixedFrameTime(), 1.0 / 60);
 }
 
+// Fixed frames are counted: 1800 s are 108,000 frames of 1/60 s, where adding up 1/60 comes
+// short of 1800 and asks for one more.
+TEST(Options, ARunWithFixedFramesLastsAWholeCountOfThem) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::optional<std::uint64_t> frames;
+    };
+    const Case kCases[] = {
+        {{"--headless", "--seconds", "1800"}, 108000},
+        {{"--headless", "--seconds", "1"}, 60},
+        {{"--headless", "--seconds", "0.01"}, 1},
+        {{"--headless", "--seconds", "2.5", "--fps", "30"}, 75},
+        {{"--headless", "--seconds", "1e308"}, 1e19},
+        {{"--seconds", "2"}, std::nullopt},  // frames follow the wall clock
+    };
+    for (const Case& c : kCases) {
+        std::string error;
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(parse(c.args, error)->frameCount(), c.frames);
+    }
+}
+
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
     struct Case {
         std::vector<std::string_view> args;
@@ -71,6 +93,9 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--quality", "3"}, "--quality needs 0, 1 or 2"},
         {{"--quality", "high"}, "--quality needs 0, 1 or 2"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--seconds", "1", "--seconds", "2"}, "--seconds is given twice"},
+        {{"--headless", "--scene=A", "--headless"}, "--headless is given twice"},
+        {{"--report", "a", "--report=b"}, "--report is given twice"},
     };
     for (const Case& c : kCases) {
         std::string error;

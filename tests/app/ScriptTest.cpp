@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using Kind = ScriptCommand::Kind;
 using Action = ScriptCommand::Action;
 
@@ -97,9 +100,75 @@ TEST(Script, BadLinesAreNamedWithTheirNumberAndTheirFault) {
     }
 }
 
+// Every number a line holds is used as a float: one past a float's range, infinite or NaN is
+// refused, and so is a negative one where it means nothing (a time, a time scale) or a time
+// scale past 100.
+TEST(Script, NumbersOutOfRangeAreRefusedWhereverTheyStand) {
+    const char* const kBadNumbers[] = {"1e39", "3.5e38", "1e308", "inf", "-inf", "nan", "1e400"};
+    const char* const kLines[] = {"@ key down W",        "1 mouse move @ 0",   "1 mouse move 0 @", "1 wheel @",
+                                  "1 impulse player Head @ 0 0", "1 impulse player Head 0 @ 0",
+                                  "1 impulse player Head 0 0 @", "1 timescale @"};
+    for (const char* number : kBadNumbers) {
+        for (std::string line : kLines) {
+            line.replace(line.find('@'), 1, number);
+            SCOPED_TRACE(line);
+            Script s = parseScript("0 key down W\n" + line + "\n");
+            ASSERT_EQ(s.errors.size(), 1u);
+            EXPECT_EQ(s.errors[0].line, 2);
+            EXPECT_NE(s.errors[0].message.find(number), std::string::npos) << s.errors[0].message;
+        }
+    }
+    struct Case {
+        const char* line;
+        bool good;
+    };
+    const Case kEdges[] = {
+        {"-0.5 key down W", false},      {"3.4e38 key down W", true},         {"1 timescale -1", false},
+        {"1 timescale 100", true},       {"1 timescale 101", false},          {"1 timescale 1e9", false},
+        {"1 impulse player Head -3.4e38 0 1e30", true}, {"1 mouse move -40 3.4e38", true}, {"1 wheel -3", true},
+    };
+    for (auto [line, good] : kEdges) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(parseScript(line).errors.empty(), good);
+    }
+}
+
 TEST(Script, EveryBadLineIsReported) {
     Script s = parseScript("1 key down Nope\n# fine\n2 wheel x\n3 wheel 1\n");
     ASSERT_EQ(s.errors.size(), 2u);
     EXPECT_EQ(s.errors[0].line, 1);
     EXPECT_EQ(s.errors[1].line, 3);
+}
+
+// Only a regular file up to the size limit is read as a script.
+TEST(Script, OnlyARegularFileOfAtMostAMebibyteIsRead) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "script_files";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, std::size_t bytes) {
+        std::ofstream(dir / name, std::ios::binary) << std::string(bytes, '#');
+        return (dir / name).string();
+    };
+    struct Case {
+        std::string path;
+        const char* complaint;  // none: read
+    };
+    const Case cases[] = {
+        {write("small.txt", 100), nullptr},
+        {write("largest.txt", kMaxScriptBytes), nullptr},
+        {write("too_long.txt", kMaxScriptBytes + 1), "is longer than 1048576 bytes"},
+        {dir.string(), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {(dir / "missing.txt").string(), "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string text, error;
+        const bool read = readScriptFile(c.path, text, error);
+        EXPECT_EQ(read, c.complaint == nullptr) << error;
+        if (c.complaint) {
+            EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(text.size(), std::filesystem::file_size(c.path));
+        }
+    }
 }

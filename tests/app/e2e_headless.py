@@ -48,4 +48,14 @@ with open(shot, "rb") as f:
 assert header[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 width, height = int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
 assert (width, height) == (1280, 720), (width, height)
+# A picture that cannot be written fails the run, from the command line and from a script alike.
+unwritable = os.path.join(shot, "x.png")  # under a file, not a folder
+script = os.path.join(work, "shot.txt")
+with open(script, "w") as f:
+    f.write(f"0.5 screenshot {unwritable}\n")
+for args in (["--screenshot", unwritable], ["--script", script]):
+    done = subprocess.run([kinetra, "--headless", "--seconds", "1", *args], env=env, capture_output=True, text=True,
+                          timeout=120)
+    assert done.returncode == 1, f"{args}: exit {done.returncode}:\n{done.stderr}"
+    assert "screenshot " + unwritable in done.stderr, f"{args}:\n{done.stderr}"
 print("headless report and picture fine")

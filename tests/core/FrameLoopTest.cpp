@@ -58,6 +58,36 @@ TEST(FrameLoop, AStalledFrameRunsAFewStepsNotHundreds) {
     EXPECT_GE(engine.physicsStepCount(), 1u);
 }
 
+// However large the time scale, a frame runs at most the steps of the longest frame (five), and
+// leaves no debt behind: back at scale 1 the steps follow the frames again.
+TEST(FrameLoop, AnyTimeScaleRunsAFewStepsAFrame) {
+    for (float scale : {3.0f, 100.0f, 1e4f}) {
+        SCOPED_TRACE(scale);
+        Engine engine;
+        engine.time().setTimeScale(scale);
+        for (int i = 0; i < 10; ++i) engine.runFrame(kFrame);
+        EXPECT_LE(engine.physicsStepCount(), 50u);
+        EXPECT_GE(engine.physicsStepCount(), 10u);
+        engine.time().setTimeScale(1);
+        const std::uint64_t before = engine.physicsStepCount();
+        for (int i = 0; i < 60; ++i) engine.runFrame(kFrame);
+        EXPECT_NEAR(double(engine.physicsStepCount() - before), 50, 1);
+    }
+}
+
+TEST(FrameLoop, TimeScalesAreHeldFromZeroToTheLargest) {
+    struct Case {
+        float given, held;
+    };
+    const Case cases[] = {{0.5f, 0.5f}, {-1, 0}, {NAN, 0}, {1e9f, Time::kMaxTimeScale}, {INFINITY, Time::kMaxTimeScale}};
+    for (auto [given, held] : cases) {
+        SCOPED_TRACE(given);
+        Time time;
+        time.setTimeScale(given);
+        EXPECT_EQ(time.timeScale(), held);
+    }
+}
+
 TEST(FrameLoop, DeltaTimeIsTheStepLengthInsidePhysicsHandlers) {
     struct Probe : Component {
         float seen = -1;

@@ -131,5 +131,51 @@ TEST_F(Forces, CapsuleInertiaIsTheSolidCapsulesNotItsBox) {
     EXPECT_NEAR(std::abs(axisOfAlong.y), 1, 1e-4f);  // the long axis is local y
 }
 
+// A body driven past what a float holds stops where it was, says so once, and its joint passes
+// nothing on to the body it holds.
+TEST_F(Forces, ABodyDrivenPastTheFloatRangeStopsAndSaysSoOnce) {
+    struct Case {
+        const char* name;
+        void (*drive)(RigidBody&);
+    };
+    const Case cases[] = {
+        {"infinite impulse", [](RigidBody& b) { b.addForce(Vec3(INFINITY, 0, 0), ForceMode::Impulse); }},
+        {"infinite force", [](RigidBody& b) { b.addForce(Vec3(0, -INFINITY, 0)); }},
+        {"NaN velocity", [](RigidBody& b) { b.setVelocity(Vec3(NAN)); }},
+        {"NaN torque", [](RigidBody& b) { b.addTorque(Vec3(0, NAN, 0)); }},
+        {"overflowing impulses", [](RigidBody& b) {
+             b.addForce(Vec3(3e38f, 0, 0), ForceMode::Impulse);
+             b.addForce(Vec3(3e38f, 0, 0), ForceMode::Impulse);
+         }},
+    };
+    world.setGravity(Vec3(0));  // so that at rest is in place
+    for (auto [name, drive] : cases) {
+        SCOPED_TRACE(name);
+        RigidBody& hit = box("hit", Vec3(0, 3, 0), Vec3(0.3f), 2);
+        RigidBody& held = box("held", Vec3(0, 2.5f, 0), Vec3(0.3f), 2);
+        auto& joint = held.object().addComponent<D6Joint>();
+        joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
+        joint.connectedBody = &hit;
+        joint.anchor = Vec3(0, 0.25f, 0);
+        step(3);
+        const Vec3 before = hit.position();
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) {
+            drive(hit);
+            step();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(hit.position(), before);
+        EXPECT_EQ(hit.velocity(), Vec3(0));
+        EXPECT_TRUE(std::isfinite(held.position().x) && std::isfinite(held.position().y) && std::isfinite(held.velocity().y));
+        EXPECT_NEAR(held.position().y, 2.5f, 0.05f);
+        EXPECT_NE(said.find("the body of \"hit\""), std::string::npos) << said;
+        EXPECT_EQ(said.find("hit"), said.rfind("hit")) << "said more than once: " << said;
+        engine.destroy(hit.object());
+        engine.destroy(held.object());
+        step();
+    }
+}
+
 }  // namespace
 }  // namespace kn::test

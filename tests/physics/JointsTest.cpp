@@ -27,6 +27,10 @@ TEST_F(Joints, AJointPulledPastItsBreakForceBreaksAndOneBelowItHolds) {
         {"fixed, pulled past", true, 500, 600, true},   {"fixed, below", true, 500, 300, false},
         {"D6, pulled past", false, 500, 600, true},     {"D6, below", false, 500, 300, false},
         {"unbreakable", true, INFINITY, 100000, false},
+        // Past 1.8e19 N a float sum of squares overflows to an infinite force.
+        {"unbreakable, pulled by 1e20", true, INFINITY, 1e20f, false},
+        {"unbreakable D6, pulled by 1e30", false, INFINITY, 1e30f, false},
+        {"D6, pulled by 1e20 past 500", false, 500, 1e20f, true},
     };
     for (auto [name, fixed, breakForce, pull, breaks] : cases) {
         SCOPED_TRACE(name);

@@ -76,10 +76,90 @@ TEST_F(PreferencesTest, TheFileIsOneReadableLinePerSetting) {
     store.setInt("OWNEDMONEYKEY", -5);
     store.setFloat("CURRENTVOLUMEMUSIC", 0.75f);
     EXPECT_EQ(readText(file),
-              "kinetra-preferences 1\n"
+              "kinetra-preferences 2\n"
               "# type \"key\" value, one setting a line\n"
               "float \"CURRENTVOLUMEMUSIC\" 0.75\n"
-              "int \"OWNEDMONEYKEY\" -5\n");
+              "int \"OWNEDMONEYKEY\" -5\n"
+              "end\n");
+}
+
+// A file cut at any byte is told from a whole one: every cut of a small file is reported and
+// set aside, though most cuts leave every line readable. Files written before the end line
+// (version 1) have none and still read without a word.
+TEST_F(PreferencesTest, AFileCutAnywhereIsReportedAndOneWithoutAnEndLineFromBeforeIsNot) {
+    {
+        Preferences writer(file);
+        writer.setInt("OWNEDMONEYKEY", 3000);
+        writer.setFloat("CURRENTVOLUMEMUSIC", 0.75f);
+        writer.setInt("CHOOSENHAT", 1);
+    }
+    const std::string whole = readText(file);
+    for (std::size_t cut = 0; cut + 1 < whole.size(); ++cut) {  // the last cut loses only the final newline
+        SCOPED_TRACE(cut);
+        ScratchFolder folder;
+        writeText(folder / "prefs", whole.substr(0, cut));
+        CapturedErrors errors;
+        Preferences store(folder / "prefs");
+        EXPECT_EQ(store.getInt("OWNEDMONEYKEY", -1), -1);
+        EXPECT_NE(errors.text().find("is damaged"), std::string::npos) << errors.text();
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* complaint;  // none: reads with no word
+    };
+    const Case cases[] = {
+        {"whole", whole, nullptr},
+        {"version 1, no end line", "kinetra-preferences 1\nint \"OWNEDMONEYKEY\" 3000\n", nullptr},
+        {"the end line without its newline", whole.substr(0, whole.size() - 1), nullptr},
+        {"text after the end line", whole + "int \"OWNEDMONEYKEY\" 5\n", "line 7: text after the end line"},
+        {"cut to a changed value", "kinetra-preferences 2\nint \"OWNEDMONEYKEY\" 30", "cut short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        writeText(folder / "prefs", c.text);
+        CapturedErrors errors;
+        Preferences store(folder / "prefs");
+        EXPECT_EQ(store.getInt("OWNEDMONEYKEY", -1), c.complaint ? -1 : 3000);
+        if (c.complaint) {
+            EXPECT_NE(errors.text().find(c.complaint), std::string::npos) << errors.text();
+        } else {
+            EXPECT_EQ(errors.text(), "");
+        }
+    }
+}
+
+// A save replaces the file a symbolic link names, not the link, and keeps the file's mode.
+TEST_F(PreferencesTest, ASaveFollowsALinkAndKeepsTheFilesMode) {
+    struct Case {
+        const char* what;
+        bool link, dangling;
+        fs::perms mode;
+    };
+    const Case cases[] = {
+        {"a link", true, false, fs::perms(0644)},
+        {"a dangling link", true, true, fs::perms(0644)},
+        {"a private file", false, false, fs::perms(0600)},
+        {"a private file behind a link", true, false, fs::perms(0600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        fs::create_directories(folder / "real");
+        const fs::path target = folder / "real" / "prefs";
+        const fs::path named = c.link ? folder / "prefs" : target;
+        if (!c.dangling) {
+            Preferences(target).setInt("A", 1);
+            fs::permissions(target, c.mode);
+        }
+        if (c.link) fs::create_symlink("real/prefs", named);
+        Preferences(named).setInt("A", 2);
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(named)), c.link);
+        EXPECT_EQ(Preferences(target).getInt("A", -1), 2) << "the target holds the new value";
+        if (!c.dangling) EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, c.mode);
+        EXPECT_EQ(filesIn(folder / "real").size(), 1u) << "no temporary left behind";
+    }
 }
 
 TEST_F(PreferencesTest, FloatsAndIntegersReadBackExactly) {

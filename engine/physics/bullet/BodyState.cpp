@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace kn::physics {
 
@@ -96,7 +97,12 @@ void BodyState::rebuildShape() {
         layers |= 1u << c->builtLayer;
         sweepRadius = std::min(sweepRadius, innerRadius(c->builtGeometry));
     }
+    btVector3 boundsCentre;
+    btScalar boundsRadius;
+    compound->getBoundingSphere(boundsCentre, boundsRadius);
+    outerRadius = solids.empty() ? kDefaultRadius : boundsCentre.length() + boundsRadius;
     body->setCollisionShape(compound.get());
+    applySweep();
     applyMass();
     body->setCenterOfMassTransform(objectToCom(pose));
     synced = pose;
@@ -128,9 +134,17 @@ bool BodyState::applyConfig(float step) {
     applyMass();
     if (owner.isKinematic) body->setInterpolationWorldTransform(body->getWorldTransform());
     body->setDamping(bulletDamping(owner.drag, step), bulletDamping(owner.angularDrag, step));
-    body->setCcdMotionThreshold(owner.continuousCollision ? sweepRadius : 0);
-    body->setCcdSweptSphereRadius(owner.continuousCollision ? sweepRadius : 0);
+    applySweep();
     return reenter;
+}
+
+// A body with continuous collision sweeps against everything once a step carries it past its
+// thinnest part. Every other body sweeps against static colliders once a step carries it past
+// its own size, the first motion at which discrete contacts can miss a floor.
+void BodyState::applySweep() {
+    body->setCcdMotionThreshold(owner.continuousCollision ? sweepRadius : outerRadius);
+    body->setCcdSweptSphereRadius(sweepRadius);
+    body->setUserIndex2(owner.continuousCollision ? kSweepEverything : kSweepStaticOnly);
 }
 
 btTransform BodyState::objectToCom(const Pose& pose) const { return toBt(pose.position, pose.rotation) * principal; }
@@ -157,6 +171,30 @@ void BodyState::teleport(const Pose& pose) {
 void BodyState::writeBackPose() {
     const Pose p = objectPose();
     setWorldPose(owner.object(), p.position, p.rotation);
+}
+
+namespace {
+
+bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+}  // namespace
+
+bool BodyState::stopIfNonFinite() {
+    const btTransform& t = body->getWorldTransform();
+    const bool poseFinite = finite(t.getOrigin()) && finite(t.getBasis()[0]) && finite(t.getBasis()[1]) && finite(t.getBasis()[2]);
+    if (poseFinite && finite(body->getLinearVelocity()) && finite(body->getAngularVelocity()) &&
+        finite(body->getTotalForce()) && finite(body->getTotalTorque()))
+        return false;
+    if (!reportedNonFinite) {
+        std::fprintf(stderr, "physics: the body of \"%s\" was driven past what a float holds (inf or NaN); stopped where it last was\n",
+                     owner.object().path().c_str());
+        reportedNonFinite = true;
+    }
+    body->clearForces();
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    teleport(synced);
+    return true;
 }
 
 void BodyState::recordSynced() { synced = worldPose(owner.object()); }

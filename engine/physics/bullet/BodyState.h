@@ -25,6 +25,7 @@ struct BodyState {
     std::uint64_t id = 0;
     bool inDynamicsWorld = false;
     bool shapeDirty = true;
+    bool reportedNonFinite = false;
 
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -36,6 +37,7 @@ struct BodyState {
     btTransform principal = btTransform::getIdentity();
     btVector3 inertiaPerKg{0, 0, 0};  // principal moments, m² (times the mass: kg·m²)
     float sweepRadius = 0.05f;        // m, the sphere continuous collision sweeps: the thinnest part
+    float outerRadius = 0.05f;        // m, from the centre of mass to the farthest point of the shape
 
     // The configuration as last given to Bullet, to notice fields written directly.
     struct Applied {
@@ -57,6 +59,7 @@ struct BodyState {
     // Gives Bullet the configuration fields that changed; true when the body must re-enter
     // the world (kinematic flag).
     bool applyConfig(float step);
+    void applySweep();
     // The object's pose now, through the centre-of-mass frame.
     btTransform objectToCom(const Pose& pose) const;
     Pose objectPose() const;
@@ -64,6 +67,10 @@ struct BodyState {
     bool syncFromObject();
     void teleport(const Pose& pose);
     void writeBackPose();
+    // A body whose pose, velocities or forces are no longer finite (an overflow) goes back to
+    // the pose last synced, at rest, before it can pass the values on through its joints and
+    // contacts; the first time, it says so on standard error. True when it was stopped.
+    bool stopIfNonFinite();
     void recordSynced();
     btMatrix3x3 worldInertia() const;
 };

@@ -1,8 +1,17 @@
 #include "engine/physics/bullet/DynamicsWorld.h"
 
+#include <algorithm>
+
 namespace kn::physics {
 
 namespace {
+
+// m/s. Past a few kilometres a step a sweep no longer places a body where it meets a floor,
+// and the fighter's joints, torn metres apart, fling its parts about for many steps: measured
+// on the fighter, blows of 1e12 N·s and more took parts through the floor with no ceiling,
+// 2 of 432 blows at 1000 m/s, none at 500. Nothing the game does comes near it: a punch lands
+// at about 60 m/s, a knock-out takes 150, a fall from 2 km lands at 198.
+constexpr btScalar kMaxSpeed = 500;
 
 // The nearest thing a body's swept sphere meets on its way: not the body itself, only what its
 // pairs would collide with, and not surfaces it moves away from (as Bullet's own sweep).
@@ -16,6 +25,7 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (other == &me_ || !me_.getBroadphaseHandle()) return false;
+        if (me_.getUserIndex2() == kSweepStaticOnly && !other->isStaticObject()) return false;
         if (!pairs_.needsBroadphaseCollision(proxy, me_.getBroadphaseHandle())) return false;
         return dispatcher_.needsCollision(&me_, other) && dispatcher_.needsResponse(&me_, other);
     }
@@ -38,33 +48,52 @@ private:
 
 }  // namespace
 
-btScalar DynamicsWorld::sweptFraction(btRigidBody& body, const btTransform& predicted) {
-    const btTransform& from = body.getWorldTransform();
-    btTransform to = predicted;
-    to.setBasis(from.getBasis());
+// The sweep starts one radius behind where the body began: a body already touching a surface
+// (stopped on it by the last step's sweep) is then still seen to meet it, which a sweep from
+// inside misses.
+btScalar DynamicsWorld::sweptFraction(btRigidBody& body, const btVector3& start, const btVector3& end) {
+    const btScalar radius = body.getCcdSweptSphereRadius();
+    const btVector3 motion = end - start;
+    const btScalar length = motion.length();
+    const btScalar back = radius;
+    btTransform from = body.getWorldTransform(), to = from;
+    from.setOrigin(start - motion * (back / length));
+    to.setOrigin(end);
     SweepCallback sweep(body, from.getOrigin(), to.getOrigin(), *getBroadphase()->getOverlappingPairCache(), *getDispatcher(),
                         getDispatchInfo().m_allowedCcdPenetration);
-    btSphereShape sphere(body.getCcdSweptSphereRadius());
+    btSphereShape sphere(radius);
     convexSweepTest(&sphere, from, to, sweep);
-    return sweep.hasHit() ? sweep.m_closestHitFraction : 1;
+    if (!sweep.hasHit()) return 1;
+    return std::max(btScalar(0), sweep.m_closestHitFraction * (length + back) - back) / length;
+}
+
+// The joints close their gaps by moving bodies within the solve (push velocities), so a body's
+// motion this step starts where it stood before the solve, not where the solve left it.
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    stepStarts_.resize(m_nonStaticRigidBodies.size());
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) stepStarts_[i] = m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin();
+    btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
 // As Bullet integrates, but sweeping every body whose motion this step exceeds its threshold:
 // one that would meet something stops where it meets it, keeping its velocity, so that the
-// next step finds the contact, solves it and reports it.
+// next step finds the contact, solves it and reports it. The speed is held to kMaxSpeed first.
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         body.setHitFraction(1);
         if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+        if (const btScalar speed = body.getLinearVelocity().length(); speed > kMaxSpeed)
+            body.setLinearVelocity(body.getLinearVelocity() * (kMaxSpeed / speed));
         body.predictIntegratedTransform(timeStep, predicted);
-        const btScalar motion = (predicted.getOrigin() - body.getWorldTransform().getOrigin()).length2();
+        const btVector3 start = i < int(stepStarts_.size()) ? stepStarts_[i] : body.getWorldTransform().getOrigin();
+        const btScalar motion = (predicted.getOrigin() - start).length2();
         if (getDispatchInfo().m_useContinuous && body.getCcdSquareMotionThreshold() > 0 &&
             body.getCcdSquareMotionThreshold() < motion) {
-            const btScalar fraction = sweptFraction(body, predicted);
+            const btScalar fraction = sweptFraction(body, start, predicted.getOrigin());
             if (fraction < 1) {
-                body.predictIntegratedTransform(timeStep * fraction, predicted);
+                predicted.setOrigin(start.lerp(predicted.getOrigin(), fraction));
                 body.setHitFraction(0);
             }
         }

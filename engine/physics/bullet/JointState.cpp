@@ -9,6 +9,7 @@
 #include "engine/physics/bullet/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace kn::physics {
@@ -115,17 +116,28 @@ void JointState::measureAnchorGap() {
     widestAnchorGap = std::max(widestAnchorGap, anchorGap);
 }
 
+namespace {
+
+// A load breaks a joint only when both it and the limit are finite: an infinite limit is an
+// unbreakable joint, and an overflowed load (inf or NaN) measures nothing the joint did.
+bool loadBreaks(double load, float limit) { return std::isfinite(load) && std::isfinite(limit) && load >= limit; }
+
+// In double: the float sum of squares overflows for a component past 1.8e19.
+double magnitude(const btVector3& v) { return std::sqrt(double(v.x()) * v.x() + double(v.y()) * v.y() + double(v.z()) * v.z()); }
+
+}  // namespace
+
 bool JointState::checkBreak(float step, float& breakingForce) {
     if (!constraint || !inDynamicsWorld) return false;
     lastForce = constraint->force(step);
     lastTorque = constraint->torque(step);
-    const float force = lastForce.length(), torque = lastTorque.length();
-    if (force >= owner.breakForce) {
-        breakingForce = force;
+    const double force = magnitude(lastForce), torque = magnitude(lastTorque);
+    if (loadBreaks(force, owner.breakForce)) {
+        breakingForce = float(force);
         return true;
     }
-    if (torque >= owner.breakTorque) {
-        breakingForce = torque;
+    if (loadBreaks(torque, owner.breakTorque)) {
+        breakingForce = float(torque);
         return true;
     }
     return false;

@@ -303,7 +303,7 @@ void World::orderBodiesByDepth() {
 void World::writeBackPoses() {
     orderBodiesByDepth();
     for (BodyState* b : bodies_)
-        if (b->inDynamicsWorld) b->writeBackPose();
+        if (b->inDynamicsWorld && !b->stopIfNonFinite()) b->writeBackPose();  // what the step made of it
     for (BodyState* b : bodies_) {
         b->recordSynced();
         for (ColliderState* t : b->triggers) t->syncObject(true);
@@ -339,7 +339,10 @@ void World::step(float h) {
     syncFromObjects();
     applyKinematicMoves();
     for (JointState* j : joints_) j->sync();
-    for (BodyState* b : bodies_) b->velocityAtStepStart = b->body->getLinearVelocity();
+    for (BodyState* b : bodies_) {
+        if (b->inDynamicsWorld) b->stopIfNonFinite();  // what game code gave it this frame
+        b->velocityAtStepStart = b->body->getLinearVelocity();
+    }
 
     dynamics_->stepSimulation(h, 0, h);
 
