@@ -90,6 +90,7 @@ void RunReport::recordFrame(double frameMilliseconds, double runTime, const std:
             r.maxFeetLift = std::isfinite(r.maxFeetLift) ? std::max(r.maxFeetLift, status.feetLift) : status.feetLift;
         recordSteps(r, status);
         if (status.offBalance) r.lastOffBalance = runTime;
+        r.everNonFinite = r.everNonFinite || !status.bodiesFinite;
         r.seen = true;
         if (tracePoint) r.trace.push_back({runTime, r.rootPosition, tilt});
     }
@@ -134,6 +135,9 @@ std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_
             << ", \"catching_steps\": " << r.catchingSteps
             << ", \"step_lift_m\": " << number(r.stepPeaks.empty() ? NAN : summarise(r.stepPeaks).median)
             << ", \"last_off_balance_s\": " << number(r.lastOffBalance) << ", \"getting_up_feet_lift_m\": " << number(r.maxFeetLift)
+            << ", \"non_finite_bodies\": " << boolean(r.everNonFinite)
+            << ",\n     \"hits_taken\": " << r.last.hitsTaken << ", \"damage_taken\": " << number(r.last.damageTaken)
+            << ", \"knockouts\": " << r.last.knockouts << ", \"max_strike_speed\": " << number(r.last.maxStrikeSpeed)
             << ",\n     \"trace\": [";
         for (std::size_t k = 0; k < r.trace.size(); ++k) {
             const TracePoint& p = r.trace[k];

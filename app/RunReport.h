@@ -45,6 +45,7 @@ private:
         float stepPeak = NAN;
         std::vector<double> stepPeaks;
         double lastOffBalance = NAN;  // s of the run
+        bool everNonFinite = false;  // some part's position or velocity was NaN or infinite
         std::vector<TracePoint> trace;
         bool seen = false;
     };

@@ -1,13 +1,17 @@
 #pragma once
 // What a fighter carries beyond its body, rig, state and balance: its input source, its hit
-// points, its sound service with the fighter's clips, the dust under its feet and, on the
-// player's fighter, the follow camera. The fighter template calls this on the tree it has
-// just built, before any component is created, and every piece goes into the hub.
+// points, its statistics, its impact sensors, its sound service with the fighter's clips, the
+// dust under its feet and, on the player's fighter, the follow camera. The fighter template
+// calls this on the tree it has just built, before any component is created, and every piece
+// goes into the hub.
 //
 //   <name>                   + KT_Inputs (keyboard and mouse, or the simple AI), KT_Health,
-//                              KT_Sound; the player's also KT_Camera
+//                              KT_Sound, CharacterStats (the base character's), FightRecord;
+//                              the player's also KT_Camera
 //     Camera_Follow          the player's: the smoothed pelvis the camera follows
 //     Player_Container
+//       every part           + KT_ImpactDetect
+//       Hand_Left, Hand_Right  + KT_WeaponHolder (bare hands); the shins are the kicks' shoes
 //       Foot_Left, Foot_Right  + KT_FootDust
 //
 // Scene references (the containers sounds and dust are spawned into) are the scene's to set.

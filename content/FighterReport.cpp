@@ -5,6 +5,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/control/FightRecord.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_Player.h"
@@ -12,6 +13,7 @@
 #include "game/fighter/KT_State.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +63,17 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
         if (rig.footLeftPhysics && rig.footRightPhysics)
             status.feetLift = std::min(liftOf(engine, *rig.footLeftPhysics, state->groundLayer),
                                        liftOf(engine, *rig.footRightPhysics, state->groundLayer));
+        for (const kn::RigidBody* body : state->object().getComponentsInChildren<kn::RigidBody>()) {
+            const kn::Vec3 p = body->position(), v = body->velocity();
+            for (int i = 0; i < 3; ++i)
+                if (!std::isfinite(p[i]) || !std::isfinite(v[i])) status.bodiesFinite = false;
+        }
+        if (const FightRecord* record = FightRecord::of(state->object())) {
+            status.hitsTaken = record->hitsTaken;
+            status.damageTaken = record->damageTaken;
+            status.knockouts = record->knockouts;
+            status.maxStrikeSpeed = record->maxStrikeSpeed;
+        }
         fighters.push_back(status);
     }
     return fighters;

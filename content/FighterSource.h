@@ -26,6 +26,13 @@ struct FighterStatus {
     enum class Step { None, Left, Right } stepping = Step::None;  // the leg whose step is under way
     float stepLift = NAN;     // m: the stepping foot's lowest point above the ground below it
     float feetLift = NAN;     // m: the same for the lower of the two feet: above 0, both are off the ground
+    bool bodiesFinite = true; // every part's position and velocity is a number
+    // Its blows so far: reactions taken, the hit points they cost, knock-outs taken, and the
+    // fastest contact of its fists and shoes on another fighter (m/s).
+    int hitsTaken = 0;
+    float damageTaken = 0;
+    int knockouts = 0;
+    float maxStrikeSpeed = 0;
     kn::Object* root = nullptr;  // the root part: its position and tilt are reported
 };
 

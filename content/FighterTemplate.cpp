@@ -1,5 +1,6 @@
 #include "content/FighterTemplate.h"
 
+#include "content/BlowEffects.h"
 #include "content/FighterEquipment.h"
 #include "content/FighterLayers.h"
 #include "engine/physics/BoxCollider.h"
@@ -217,8 +218,16 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
 
     // The striking pieces carry the names a blow's damage is read from: fists count as punches,
     // shins, shoes and toes as kicks.
-    for (const StrikingPieces& side : kStrikingPieces)
-        piece(bodyOf(side.hand).object(), std::string(side.fist), {0, -0.19f, 0}, Sphere{0.06f}, gloves);
+    for (const StrikingPieces& side : kStrikingPieces) {
+        kn::Object& forearm = bodyOf(side.hand).object();
+        piece(forearm, std::string(side.fist), {0, -0.19f, 0}, Sphere{0.06f}, gloves);
+        // The forearm collides only down to a hand's breadth above the fist, so that a punch
+        // lands with the fist: the forearm swung broadside would touch the head or chest first
+        // and the blow would count as no punch.
+        auto& forearmCollider = *forearm.getComponent<kn::CapsuleCollider>();
+        forearmCollider.height = 0.22f;
+        forearmCollider.center = {0, 0.03f, 0};
+    }
     for (const StrikingPieces& side : kStrikingPieces) {
         kn::Object& shin = bodyOf(side.foot).object();
         piece(shin, std::string(side.shoe), {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
@@ -297,6 +306,14 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // feet stay within 11 cm of the floor; stiffer dampers than that make the iterative joint
     // solve ring (at 20000 the pelvis goes to 1.15 m, at 40000 to 3 m).
     state.gettingUpDamper = 5000;
+    // The push of a blow on the part it strikes, N·s. Both sides of a contact react, so the
+    // striker's 1.5 kg forearm takes it too: 150 would fling it back at 100 m/s and the fighter
+    // after it. 40 snaps a 5.6 kg head back at 7 m/s and staggers the body.
+    state.reactForce = 40;
+    state.KnockReactForce = 40;
+    state.impactParticle = buildImpactEffect;
+    state.knockedOutParticle = buildKnockOutEffect;
+    state.koStarsParticle = buildKnockOutStars;
 
     kn::Object& pelvis = bodyOf(BodyPart::root).object();
     kn::Object& centre = pelvis.createChild("Center_Of_Mass");
@@ -313,6 +330,9 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // The head tracker hangs from the pelvis, so that its local rotation is the look relative
     // to the body, which is what the head joint's target turns the head by.
     controller.headTracker = pelvis.createChild("Head_Tracker");
+    // Our fighters stand close to strike (see the AI's strike distance): they keep turning to
+    // the target until their bodies touch.
+    controller.turnToTargetDistance = 0.8f;
 
     equipFighter(fighter, options.player);
     return fighter;

@@ -10,14 +10,14 @@ namespace sandbox {
 constexpr const char* kName = "Sandbox";
 constexpr kn::Vec3 kFloorSize{60, 0.4f, 60};  // its top at y = 0; room for a 5 s walk either way
 constexpr kn::Vec3 kLedgeSize{3, 2, 3};       // a block standing on the floor
-constexpr kn::Vec3 kLedgeCentre{-5.5f, 1, 0};
+constexpr kn::Vec3 kLedgeCentre{-8, 1, 0};
 constexpr float kLedgeTop = kLedgeCentre.y + kLedgeSize.y / 2;
 // The fighters: the player's facing +z, an opponent 4.5 m to its right facing it (inside the
-// 5 m at which it sees the player's head, outside the 3 m at which it strikes), and one at the
-// ledge's edge (+x side), facing +z, beyond that reach.
+// 5 m at which it sees the player's head, so that it walks up and strikes), and one at the
+// ledge's edge (+x side), facing +z, beyond that sight.
 constexpr kn::Vec3 kPlayerSpot{0.8f, 0, 0};
 constexpr kn::Vec3 kOpponentSpot{5.3f, 0, 0};
-constexpr kn::Vec3 kLedgeSpot{-4.55f, kLedgeTop, 0};
+constexpr kn::Vec3 kLedgeSpot{-7.05f, kLedgeTop, 0};
 constexpr const char* kPlayerName = "Player";
 constexpr const char* kOpponentName = "Opponent";
 constexpr const char* kLedgeFighterName = "Ledge_Fighter";

@@ -57,8 +57,6 @@ constexpr float kAccelerationGain = 10;
 constexpr float kPointerTurnGain = 1.1f;
 // lookAtSpeed is a slerp factor per tenth of a second.
 constexpr float kLookAtRateScale = 10;
-// m: a target nearer than this is not turned to (the fighter would spin about it).
-constexpr float kTurnToTargetDistance = 1.5f;
 // Shorter raw directions than this count as none.
 constexpr float kLeastDirection = 0.00001f;
 
@@ -107,7 +105,12 @@ void KT_Controller::onPhysicsStep() {
         Jump();
         Kneel();
     }
-    if (state.isAlive && !state.isKnockedOut) HeadTracking();
+    if (state.isAlive && !state.isKnockedOut) {
+        HeadTracking();
+        Reach();
+        Punch();
+        Kick();
+    }
     // A press lives until this step only: one taken while limp or in the air is not kept for
     // whenever the jump can next start.
     jumpPressed = false;
@@ -224,7 +227,7 @@ void KT_Controller::Rotate() {
 
     if (intent.simpleAI) {
         // An AI turns to its target until it is close.
-        if (headTracking && targetDistance() > kTurnToTargetDistance) Face(trackerFacing());
+        if (headTracking && targetDistance() > turnToTargetDistance) Face(trackerFacing());
         return;
     }
 
@@ -234,7 +237,7 @@ void KT_Controller::Rotate() {
         Face(kn::lookRotation(moveDir));
     } else if (anyShooting) {
         Face(kn::lookRotation(camDir));
-    } else if (headTracking && camera.rotates && state.balanced && targetDistance() > kTurnToTargetDistance && !grabbing) {
+    } else if (headTracking && camera.rotates && state.balanced && targetDistance() > turnToTargetDistance && !grabbing) {
         Face(trackerFacing());
     }
 

@@ -6,11 +6,17 @@
 //
 //   each frame           Direction: the input direction and its smoothed copy
 //   each physics step    while alive, active and not knocked out: Move, Rotate, Jump, Kneel
-//                        while alive and not knocked out: HeadTracking
+//                        while alive and not knocked out: HeadTracking, Reach, Punch, Kick
+//
+// Reach, punches and kicks (KT_ControllerStrikes.cpp): an arm reaches while its pointer button is
+// held, bending the torso with the pointer. A strike charges while its input is held: a force
+// value ramps up and the limb is driven into its wind-up; on release the limb goes slack and the
+// value is thrown into the fist (an impulse towards the tracked head) or the shoe (a velocity
+// change). A delayed reset gives the limb its drive back. The damage is the struck fighter's
+// impact sensors' to decide.
 //
 // The fields the rest of the fighter reads (moveDir, jumping, kneeling, headTracking and the
-// reach and strike flags, which stay at their defaults until that work is built) are in
-// ControllerFlags.h.
+// reach and strike flags) are in ControllerFlags.h.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/fighter/ControllerFlags.h"
@@ -18,6 +24,7 @@
 class KT_Dependencies;
 namespace kn {
 class Object;
+class RigidBody;
 }
 
 class KT_Controller : public ControllerFlags {
@@ -39,6 +46,10 @@ public:
     // --- facing ---
     bool enableRotate = true;
     float turnSmoothness = 15;    // 1/s: facing slerp rate; also the pointer-turn gain
+    // m, pelvis to the tracked head: nearer than this the fighter stops turning to the target,
+    // which it would otherwise spin about. Keep it well inside the AI's strike distance, or an
+    // AI walks blindly past its target.
+    float turnToTargetDistance = 1.5f;
 
     // --- jumping ---
     bool enableJump = true;       // cleared when both legs are lost
@@ -55,7 +66,40 @@ public:
     kn::Ref<kn::Object> headTracker;  // moved to the head each step and turned to the target
     float lookAtSpeed = 15;       // head turning rate: slerp factor ×10 per second
 
+    // --- reach ---
+    bool enableReach = true;
+    float reachSensitivity = 15;  // degrees of arm and torso pitch per unit of vertical pointer movement a second
+
+    // --- punches ---
+    bool enablePunch = true;
+    float punchForce = 14;        // bare-hand attack force: the hand holders copy it when created
+    bool punchingRight = false;   // a right punch is being charged
+    bool punchingLeft = false;
+
+    // --- kicks ---
+    bool enableKick = true;
+    float kickForce = 20;         // kick strength: a charge ramps towards kickForce × 100
+    float supportForce = 30;      // ×100 N straight up on the root while a kick charges on the ground
+    kn::Ref<kn::RigidBody> leftShoe;   // the body a left kick throws
+    kn::Ref<kn::RigidBody> rightShoe;
+    bool kickingRight = false;    // a right kick is being charged
+    bool kickingLeft = false;
+
     bool isMainMenu = false;  // stands in the main menu and looks at its head point
+
+    // The punch and kick values being charged, for the overlay and tests.
+    float punchRamp(bool left) const { return left ? punchLeftRamp : punchRightRamp; }
+    float kickRamp(bool left) const { return left ? kickLeftRamp : kickRightRamp; }
+
+    // Arms, torso, fists and feet; each physics step while alive and not knocked out.
+    void Reach();
+    void Punch();
+    void Kick();
+    // Delayed after a release: the limb's own drive back (a punch's only if not charging again).
+    void ResetPunchLeft();
+    void ResetPunchRight();
+    void ResetKickLeft();
+    void ResetKickRight();
 
     // The last facing rotation chosen; all zero before the first.
     kn::Quat facing() const { return rotation; }
@@ -78,6 +122,20 @@ private:
     void Face(kn::Quat q);
     // The look rotation of the head tracker's flattened forward.
     kn::Quat trackerFacing() const;
+
+    struct ReachSide;
+    struct PunchSide;
+    struct KickSide;
+    void ReachArm(const ReachSide& side, float pitch);
+    void PunchHand(const PunchSide& side);
+    void KickLeg(const KickSide& side);
+    void ResetPunch(const PunchSide& side);
+    void ResetKick(const KickSide& side);
+    static const PunchSide& punchSide(bool left);
+    static const KickSide& kickSide(bool left);
+
+    float punchRightRamp = 0, punchLeftRamp = 0;  // charged punch values, N·s
+    float kickRightRamp = 0, kickLeftRamp = 0;    // charged kick values
 
     bool jumpPressed = false;  // a jump press seen in a frame, kept until the next physics step ends
     float targetDistance() const;

@@ -23,6 +23,10 @@ public:
     kn::Ref<KT_Dependencies> dependencies;
     bool isMainMenu = false;    // the AI of the menu's demo fighter: attacks at random, never moves
     bool isMobileMode = false;  // the on-screen controls write the intent
+    // m, from the fighter's pelvis to the tracked head: nearer than this the arena AI stands and
+    // strikes, farther it walks up. 3 suits a body whose fists reach 3 m; a fighter template sets
+    // its own body's reach, or its strikes are thrown at the air.
+    float strikeDistance = 3;
 
     // The on-screen buttons, as the relay names them.
     enum Buttons : std::int32_t {

@@ -1,6 +1,6 @@
 // The simple AI of KT_Inputs, in its two variants: the main menu's demo fighter strikes at
-// random on the spot; an arena fighter strikes its tracked opponent within 3 m, walks towards
-// it within the head-tracking range, and looks for weapons while a hand is empty.
+// random on the spot; an arena fighter strikes its tracked opponent within strikeDistance,
+// walks towards it within the head-tracking range, and looks for weapons while a hand is empty.
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "game/control/KT_Inputs.h"
@@ -11,8 +11,6 @@
 #include "game/weapons/KT_Weapons.h"
 
 namespace {
-
-constexpr float kStrikeDistance = 3;  // m
 
 // A fighter without a state reads as alive and on its feet.
 bool standing(const KT_Dependencies& fighter) {
@@ -48,9 +46,9 @@ void KT_Inputs::SimpleAIArena() {
         kn::Vec3 root = player->rootPhysics->position();
         float distance = glm::distance(root, target.transform().position());
         // 2.1 Attack.
-        if (!actionPerform && distance < kStrikeDistance) PerformAction();
+        if (!actionPerform && distance < strikeDistance) PerformAction();
         // 2.2 Approach.
-        if (distance > kStrikeDistance && distance < controller->headTrackDistance) {
+        if (distance > strikeDistance && distance < controller->headTrackDistance) {
             controller->moveDir = horizontalDirection(player->rootPhysics->rotation() * kn::kForward);
             key_Inputs.y = 1;
         } else {

@@ -27,7 +27,7 @@ public:
     bool headTracking = false;    // a candidate is in range and active
     kn::Ref<kn::Object> trackObject;  // the nearest candidate of the last physics step
 
-    // --- reach, strikes and grabs (their work comes later) ---
+    // --- reach and strikes ---
     bool reachingLeft = false;
     bool reachingRight = false;
     bool reaching = false;  // the torso bends with a reach

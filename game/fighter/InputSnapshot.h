@@ -13,6 +13,10 @@ struct InputSnapshot {
     bool keyJump_Input = false;
     bool keyLook_Input = false;
     bool keyKneel_Input = false;
+    bool mouseLeft_input = false;   // reach with the left arm
+    bool mouseRight_input = false;
+    bool keyPunchLeft_Input = false, keyPunchRight_Input = false;  // charge while held, strike on release
+    bool keyKickLeft_Input = false, keyKickRight_Input = false;
     bool simpleAI = false;  // the source is the simple AI
 };
 

@@ -36,6 +36,11 @@ TEST(RunReport, FightersKeepTheirLowestRootGreatestTiltGreatestLeanAndATenHertzT
         root.transform().setPose({0, heights[frame % 3], 0}, frame == 30 ? E(0, 0, 80) : kIdentity);
         status.lean = frame == 20 ? 0.35f : 0.01f * (frame % 5);
         status.maxJointGapMm = frame == 20 ? 3.5f : 0.25f;
+        status.bodiesFinite = frame != 40;  // a NaN once is remembered
+        status.hitsTaken = frame / 20;
+        status.damageTaken = 15.0f * (frame / 20);
+        status.knockouts = frame / 50;
+        status.maxStrikeSpeed = 40.5f;
         report.recordFrame(1, frame / 60.0, {status});
     }
     std::string json = report.toJson(1, 60, 50);
@@ -46,6 +51,8 @@ TEST(RunReport, FightersKeepTheirLowestRootGreatestTiltGreatestLeanAndATenHertzT
     EXPECT_TRUE(has(json, "\"max_tilt_deg\": 80"));
     EXPECT_TRUE(has(json, "\"max_lean_m\": 0.35"));
     EXPECT_TRUE(has(json, "\"max_joint_gap_mm\": 3.5"));
+    EXPECT_TRUE(has(json, "\"non_finite_bodies\": true"));
+    EXPECT_TRUE(has(json, "\"hits_taken\": 3, \"damage_taken\": 45, \"knockouts\": 1, \"max_strike_speed\": 40.5"));
     EXPECT_TRUE(has(json, "\"root\": [0, 1, 0]"));  // frame 60: heights[0]
     // Points at 1/60, 0.1, 0.2 ... 0.9: ten in the second.
     std::size_t points = 0;

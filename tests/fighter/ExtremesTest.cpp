@@ -98,14 +98,15 @@ TEST_F(Extremes, BlowsOfAnySizeOnAnyPartLeaveEveryBodyFiniteAndAboveTheFloor) {
 }
 
 // Dropped from 10 m to 2 km, the fighter lands (at up to 198 m/s) on the thin floor and stays
-// on it.
+// on it. A hard landing is a blow from the floor on every part that strikes it, which may throw
+// the fighter up again: it is given four seconds to come down.
 TEST_F(Extremes, DropsFromAnyHeightLandOnTheFloor) {
     for (float height : {10.0f, 50.0f, 200.0f, 500.0f, 2000.0f}) {
         SCOPED_TRACE(height);
         Fighter f = spawn({}, {0, height, 0});
         const int fallSteps = int(std::sqrt(2 * height / 9.81f) / kStep);
         std::string found;
-        for (int i = 0; i < fallSteps + 50 && found.empty(); ++i) {
+        for (int i = 0; i < fallSteps + 200 && found.empty(); ++i) {
             step();
             found = faults(f, true);
         }

@@ -114,7 +114,7 @@ TEST_F(State, BlowsWithinTheCooldownPushAndShowButTakeNoHitPoints) {
     step(10);                                   // 0.2 s later
     const float before = f.rig.headPhysics->velocity().z;
     blow(f, *f.rig.headPhysics, "Equip_Left");  // still pushes, takes nothing
-    EXPECT_GT(f.rig.headPhysics->velocity().z, before + 10);
+    EXPECT_GT(f.rig.headPhysics->velocity().z, before + 0.5f * f.state.reactForce / headMass);
     EXPECT_FLOAT_EQ(hp(f), 85);
     EXPECT_EQ(impacts.made, 2);
     EXPECT_EQ(container.children().size(), 2u);  // each effect under the container

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The sandbox through the real binary: its fighters stand for a minute, the one on the ledge
+"""The sandbox through the real binary: its fighters fight for a minute without a NaN, the one on the ledge
 walks off it, lands and stands again, and a push on the player's chest does not floor it."""
 import os
 import sys
@@ -10,7 +10,6 @@ from kinetra_run import run_headless  # noqa: E402
 kinetra, work = sys.argv[1], sys.argv[2]
 
 STANDING_PELVIS = 0.97  # m above the feet
-LEDGE_TOP = 2.0
 FIELDS = {"name", "player", "alive", "active", "balanced", "knocked_out", "hp", "root",
           "min_root_height", "max_tilt_deg", "max_lean_m", "trace"}
 # The fighter's parts with their masses (kg): a push of the whole body is one impulse per part.
@@ -31,18 +30,18 @@ def standing(fighter, pelvis_height, what):
     assert abs(fighter["root"][1] - pelvis_height) < 0.08, (what, fighter["root"])
 
 
-# A minute with no input: everyone stays up, steady. The opponent walks up to the player meanwhile,
-# so it may sway as much as walking makes it; no strike lands yet, so everyone keeps full health.
+# A minute with no input. The opponent walks up to the player and strikes it; the player, who
+# does not fight back, takes the blows and may be shoved into the sight of the fighter on the
+# ledge, which then joins in. No body's position or velocity is ever NaN, and the opponent
+# lives throughout.
 fighters = sandbox("stand", 60)
 for name, fighter in fighters.items():
     assert FIELDS <= set(fighter), (name, set(fighter))
-    assert fighter["hp"] == 100, (name, fighter["hp"])
-    pelvis = STANDING_PELVIS + (LEDGE_TOP if name == "Ledge_Fighter" else 0)
-    walks = name == "Opponent"
-    standing(fighter, pelvis, name)
-    assert fighter["min_root_height"] > pelvis - (0.08 if walks else 0.03), (name, fighter["min_root_height"])
-    assert fighter["max_tilt_deg"] < (10 if walks else 3), (name, fighter["max_tilt_deg"])
     assert len(fighter["trace"]) >= 590, (name, len(fighter["trace"]))  # ten a second
+    assert all(value is not None for point in fighter["trace"] for value in point), (name, "NaN in the trace")
+    assert not fighter["non_finite_bodies"], name
+assert fighters["Opponent"]["alive"]
+assert fighters["Player"]["hits_taken"] >= 1 and fighters["Player"]["hp"] < 100, fighters["Player"]
 assert fighters["Player"]["player"] and not fighters["Opponent"]["player"]
 
 # The ledge fighter carried over the edge at 4 m/s (the feet's friction stops anything much
@@ -52,7 +51,7 @@ fighters = sandbox("ledge", 8, push)
 ledge = fighters["Ledge_Fighter"]
 standing(ledge, STANDING_PELVIS, "after the drop")
 assert ledge["min_root_height"] < 1.5, ledge["min_root_height"]
-assert ledge["root"][0] > -4.0, ledge["root"]  # off the ledge, whose edge is at x = -4
+assert ledge["root"][0] > -6.5, ledge["root"]  # off the ledge, whose edge is at x = -6.5
 standing(fighters["Player"], STANDING_PELVIS, "the player, untouched")
 
 # A moderate push on the player's chest, forward.

@@ -85,6 +85,7 @@ TEST_F(CameraFixture, PitchFollowsTheLookInputWithinItsLimits) {
 }
 
 TEST_F(CameraFixture, AReachFreezesThePitchButNotTheYaw) {
+    fighter.controller->enableReach = false;  // the flags stand as set here, with no reach input
     frame();
     for (bool KT_Controller::*hand : {&KT_Controller::reachingLeft, &KT_Controller::reachingRight}) {
         fighter.controller->*hand = true;

@@ -46,12 +46,17 @@ run = player_run("run", 4, ["0.5 key down Left_Shift", "0.5 key down W", "1.5 ke
 speed = speed_between(run["trace"], 1.1, 1.5)
 assert speed > 6.0, ("running speed", speed)
 
-# Jumping: the pelvis rises well above standing, comes down and the fighter stands again. It is
-# loose from the top of the jump, so after landing its root spring ramps back for 1.8 s.
+# Jumping: the pelvis rises well above standing, comes down and the fighter lands on its feet.
+# It is loose from the top of the jump, so after landing its root spring ramps back for 1.8 s.
+# The sandbox's opponent walks up meanwhile and strikes, so the landing is read from the trace
+# ([t, x, y, z, tilt]): back at standing height, upright, after the highest point.
 jump = player_run("jump", 6, ["1.0 key down Space", "1.1 key up Space"])
-highest = max(sample[2] for sample in jump["trace"])
+peak = max(range(len(jump["trace"])), key=lambda i: jump["trace"][i][2])
+highest = jump["trace"][peak][2]
 assert highest > STANDING_PELVIS + 0.15, ("jump height", highest)
-stands(jump, "after the jump")
+landed = [s for s in jump["trace"][peak:] if abs(s[2] - STANDING_PELVIS) < 0.08 and s[4] < 20]
+assert landed, ("never landed on its feet", jump["trace"][peak:])
+assert jump["alive"], jump
 
 # Released: at rest at the end.
 rest = player_run("rest", 6, ["0.5 key down W", "1.5 key up W"])

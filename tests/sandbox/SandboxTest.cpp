@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -109,12 +110,14 @@ TEST_F(Sandbox, OpponentsAreEnemiesOnTheSimpleAI) {
     }
 }
 
-// Until it is within 3 m the opponent heads for the player's head; inside, it stops asking to
-// move. The fighter on the ledge sees no one within its 5 m and stays put.
-TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWithin3m) {
+// Until it is within its strike distance the opponent heads for the player's head; there it
+// stops asking to move and strikes, close enough for its blows to land. The fighter on the
+// ledge sees no one within its 5 m and stays put.
+TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWhereItsBlowsLand) {
     KT_Dependencies& player = hubOf(sandbox::kPlayerName);
     KT_Dependencies& opponent = hubOf(sandbox::kOpponentName);
     KT_Dependencies& ledge = hubOf(sandbox::kLedgeFighterName);
+    const KT_Inputs& ai = *opponent.object().getComponent<KT_Inputs>();
     const kn::Vec3 ledgeStart = pelvis(ledge);
     step(5);
     ASSERT_GT(apart(player, opponent), 3);
@@ -124,13 +127,25 @@ TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWithin3m) {
     EXPECT_GT(glm::dot(opponent.controller->moveDir, glm::normalize(towards)), 0.95f);
     EXPECT_EQ(opponent.inputs->key_Inputs.y, 1);
 
-    step(400);  // 8 s
-    const float settled = apart(player, opponent);
-    EXPECT_LT(settled, 3);
-    EXPECT_TRUE(kn::isZero(opponent.controller->moveDir));
-    EXPECT_EQ(opponent.inputs->key_Inputs.y, 0);
-    step(50);
-    EXPECT_NEAR(apart(player, opponent), settled, 0.15f);  // standing, not creeping on
+    // Close in, it stands still to strike whenever it is within reach of the head.
+    bool stoodToStrike = false;
+    std::vector<float> distances;
+    for (int i = 0; i < 450; ++i) {  // 9 s
+        step();
+        if (i < 150) continue;
+        distances.push_back(apart(player, opponent));
+        const float toHead = glm::distance(pelvis(opponent), player.health->head->transform().position());
+        if (toHead < ai.strikeDistance) {
+            stoodToStrike = stoodToStrike || ai.isActionPerforming();
+            EXPECT_TRUE(kn::isZero(opponent.controller->moveDir));
+            EXPECT_EQ(opponent.inputs->key_Inputs.y, 0);
+        }
+    }
+    EXPECT_TRUE(stoodToStrike);
+    // Blows and shoves part the two for moments; most of the time they stand within reach.
+    std::ranges::sort(distances);
+    EXPECT_LT(distances[distances.size() / 2], 1.2f);
+    EXPECT_LT(player.health->playerHealth, 100);
 
     EXPECT_TRUE(kn::isZero(ledge.controller->moveDir));
     EXPECT_LT(glm::distance(pelvis(ledge), ledgeStart), 0.1f);

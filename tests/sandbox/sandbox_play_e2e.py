@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The sandbox through the real binary, headless: the report lists the player's fighter once,
-flagged as the player; the opponent walks up and ends within 3 m of it; F2 in a script puts
+flagged as the player; the opponent walks up and ends within a metre and a half of it, while
+the fighter on the ledge is left untouched; F2 in a script puts
 the controls panel on the screenshot, and without it the picture has no panel."""
 import math
 import os
@@ -38,11 +39,11 @@ players = [f for f in fighters if f["player"]]
 assert [f["name"] for f in players] == ["Player"], [(f["name"], f["player"]) for f in fighters]
 by_name = {f["name"]: f for f in fighters}
 assert set(by_name) == {"Player", "Opponent", "Ledge_Fighter"}, list(by_name)
-assert all(f["hp"] == 100 for f in fighters), [(f["name"], f["hp"]) for f in fighters]
 opponent, player = by_name["Opponent"], by_name["Player"]
+assert by_name["Ledge_Fighter"]["hp"] == 100, by_name["Ledge_Fighter"]
 start = math.hypot(opponent["trace"][0][1] - player["trace"][0][1], opponent["trace"][0][3] - player["trace"][0][3])
 assert start > 4, start
-assert horizontal_distance(opponent, player) < 3, horizontal_distance(opponent, player)
+assert horizontal_distance(opponent, player) < 1.5, horizontal_distance(opponent, player)
 
 _, helped = sandbox("help", 1, ["0.5 key press F2"])
 _, hidden_again = sandbox("help_twice", 1, ["0.3 key press F2", "0.6 key press F2"])
