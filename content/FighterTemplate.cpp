@@ -321,8 +321,9 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     procedural.enableStepPrediction = true;
     // Legs on drives this stiff follow their rest target as fast as it moves: at the rate of 20
     // they straighten from a kneel in a tenth of a second and throw the fighter up 0.6 m. At 3
-    // the pelvis rises no faster than the legs can bring it to a stop under gravity.
-    procedural.restorePoseSpeed = 3;
+    // the pelvis rises no faster than the legs can bring it to a stop under gravity. The arms
+    // and torso keep the rate of 20, so that a fist is back on guard between blows.
+    procedural.legRestorePoseSpeed = 3;
     procedural.centerMassPoint = centre.createChild("Center_Mass_Point");
     procedural.centerCheckPoint = centre.createChild("Center_Check_Point");
 

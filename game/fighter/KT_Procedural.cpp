@@ -441,11 +441,11 @@ void KT_Procedural::RestorePlayerPose(const ControlFlags& flags) {
     }
     const bool legsFree = !state.isKnockedOut && !walk && !flags.kneeling && !flags.jumping && !flags.kicking;
     if (free(legsFree)) {
-        pullJoint(player.legLeftJoint, legLeftTarget, rate);
-        pullJoint(player.footLeftJoint, footLeftTarget, rate);
+        pullJoint(player.legLeftJoint, legLeftTarget, legRestorePoseSpeed);
+        pullJoint(player.footLeftJoint, footLeftTarget, legRestorePoseSpeed);
     }
     if (free(legsFree)) {
-        pullJoint(player.legRightJoint, legRightTarget, rate);
-        pullJoint(player.footRightJoint, footRightTarget, rate);
+        pullJoint(player.legRightJoint, legRightTarget, legRestorePoseSpeed);
+        pullJoint(player.footRightJoint, footRightTarget, legRestorePoseSpeed);
     }
 }

@@ -36,6 +36,9 @@ public:
     kn::Ref<kn::Object> centerMassPoint;   // moved to the centre of mass each frame
     kn::Ref<kn::Object> centerCheckPoint;  // moved each physics step to the midpoint of root and head
     float restorePoseSpeed = 20;  // rate at which parts return to their rest targets
+    // Rate at which the legs return to theirs. Legs carry the body: straightened as fast as the
+    // arms, a fighter rising from a kneel is thrown into the air, so a rig may set them slower.
+    float legRestorePoseSpeed = 20;
 
     // Rest targets: each joint's target rotation as the template left it, taken before the
     // first frame.
