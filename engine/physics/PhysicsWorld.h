@@ -45,9 +45,12 @@ public:
     void setSolverIterations(int iterations);
 
     // How the joints' equality rows (anchors, locked axes, drives) are solved.
-    //   Exact: each tree of jointed bodies at once, in every iteration: anchors hold and a
+    //   Exact: each tree of jointed bodies at once, in every iteration, loops included: a
     //     drive gives exactly its backward-Euler spring-damper at any iteration count
-    //     (bench_drive_sag: 200 N on a fighter's head bends it 0.47°, its spring alone 0.47°).
+    //     (bench_drive_sag: 200 N on a fighter's head bends it 0.47°, its spring alone 0.47°,
+    //     at 10 iterations as at 300), and what the step's turning leaves open of the anchors
+    //     is closed on the new poses (anchors within 0.1 mm after a 1400 N s blow to a hand).
+    //     The iterations are then for contacts alone: 10 suffice.
     //   Iterative (the default): row by row with the contacts, as Bullet does, holding only
     //     as well as the iterations converge (9.4° in the same bench at 30 iterations).
     // The fighters' drives and their getting-up were tuned on the iterative solve, which never
