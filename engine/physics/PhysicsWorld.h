@@ -40,7 +40,7 @@ public:
     // and step): a second later their anchors are 63 mm apart at 10 iterations (41 µs),
     // 10 mm at 20 (58 µs), 2.3 mm at 30 (73 µs) and 1.6 mm at 40 (87 µs), and still ringing
     // below 30. Standing still, anchors stay within 0.3 mm from 10 iterations on.
-    static constexpr int kDefaultSolverIterations = 30;
+    static constexpr int kDefaultSolverIterations = 30;  // for JointSolve::Iterative
     int solverIterations() const;
     void setSolverIterations(int iterations);
 
@@ -50,14 +50,17 @@ public:
     //     (bench_drive_sag: 200 N on a fighter's head bends it 0.47°, its spring alone 0.47°,
     //     at 10 iterations as at 300), and what the step's turning leaves open of the anchors
     //     is closed on the new poses (anchors within 0.1 mm after a 1400 N s blow to a hand).
-    //     The iterations are then for contacts alone: 10 suffice.
+    //     The iterations are then for contacts alone: kExactSolverIterations suffice.
     //   Iterative (the default): row by row with the contacts, as Bullet does, holding only
     //     as well as the iterations converge (9.4° in the same bench at 30 iterations).
     // The fighters' drives and their getting-up were tuned on the iterative solve, which never
     // delivers their full torque: solved exactly, a fighter getting up from a knock-out is
     // thrown 1.6 m into the air by its root's drive to the world, and its gait and kneeling
     // change. Exact becomes the default once those are tuned for it.
+    // Switching sets all the solve needs, the iterations included (kExactSolverIterations or
+    // kDefaultSolverIterations); set other iterations after it.
     enum class JointSolve { Exact, Iterative };
+    static constexpr int kExactSolverIterations = 10;
     JointSolve jointSolve() const;
     void setJointSolve(JointSolve solve);
 
