@@ -34,8 +34,8 @@ struct Sag {
 Sag measure(JointSolve solve, int iterations) {
     kn::Engine engine{7};
     kn::PhysicsWorld& world = kn::PhysicsWorld::of(engine);
-    world.setSolverIterations(iterations);
     world.setJointSolve(solve);
+    world.setSolverIterations(iterations);
     nameFighterLayers();
     kn::Object& floor = engine.createObject("Floor");
     floor.transform().localPosition = {0, -0.25f, 0};
@@ -73,8 +73,8 @@ int main() {
         }
     }
     kn::Engine probe{7};
-    const JointSolve solve = kn::PhysicsWorld::of(probe).jointSolve();
-    const Sag sag = measure(solve, kn::PhysicsWorld::kDefaultSolverIterations);
+    const kn::PhysicsWorld& defaults = kn::PhysicsWorld::of(probe);
+    const Sag sag = measure(defaults.jointSolve(), defaults.solverIterations());
     std::printf("bend at default iterations: %.2f deg (spring alone %.2f deg), widest anchor gap %.2f mm, %.1f us per fighter-step\n",
                 sag.bend, sag.springBend, sag.widestGap * 1000, sag.worldMicroseconds);
 }

@@ -21,7 +21,11 @@ void PhysicsWorld::setSolverIterations(int iterations) { impl_->setSolverIterati
 PhysicsWorld::JointSolve PhysicsWorld::jointSolve() const {
     return impl_->exactJointTrees() ? JointSolve::Exact : JointSolve::Iterative;
 }
-void PhysicsWorld::setJointSolve(JointSolve solve) { impl_->setExactJointTrees(solve == JointSolve::Exact); }
+void PhysicsWorld::setJointSolve(JointSolve solve) {
+    const bool exact = solve == JointSolve::Exact;
+    impl_->setExactJointTrees(exact);
+    impl_->setSolverIterations(exact ? kExactSolverIterations : kDefaultSolverIterations);
+}
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) const {
     return impl_->raycast(origin, direction, maxDistance, mask);

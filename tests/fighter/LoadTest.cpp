@@ -89,21 +89,30 @@ TEST_F(Load, AFighterHangingByOneHandKeepsEveryJointShut) {
     EXPECT_GT(f.rig.footLeftPhysics->position().y, 0.5f);  // still hanging, not lying on the floor
 }
 
-// One fighter hangs by a hand from the world; a second, 70 kg, hangs by one hand from its other
-// hand. The grip joins the two fighters' trees into one.
+// One fighter hangs by a hand from the world; a second, 70 kg, hangs from its other hand for a
+// minute, once by one grip and once by both hands on it. The first grip joins the two
+// fighters' trees into one; the second closes a loop through straight arms, whose elbows hinge
+// about the line between the shoulders: held all but twice in the direction of the grip's width.
 TEST_F(Load, AFighterHangingFromAnothersHandKeepsEveryJointShut) {
-    Fighter holder = spawn({.name = "Holder"}, kn::Vec3(0, 4, 0));
-    hold(*holder.rig.handLeftPhysics);
-    Fighter hanging = spawn({.name = "Hanging", .player = false}, kn::Vec3(0.5f, 2.8f, 0.0f));
-    step();
-    hold(*hanging.rig.handLeftPhysics, holder.rig.handRightPhysics.get());
-    float widest = 0;
-    for (int i = 0; i < 500; ++i) {
+    for (bool bothHands : {false, true}) {
+        SCOPED_TRACE(bothHands ? "both hands" : "one hand");
+        Fighter holder = spawn({.name = "Holder"}, kn::Vec3(0, 4, 0));
+        hold(*holder.rig.handLeftPhysics);
+        Fighter hanging = spawn({.name = "Hanging", .player = false}, kn::Vec3(0.5f, 2.8f, 0.0f));
         step();
-        ASSERT_TRUE(finite(hanging)) << i;
-        if (i >= 10) widest = std::max(widest, widestGap());
+        hold(*hanging.rig.handLeftPhysics, holder.rig.handRightPhysics.get());
+        if (bothHands) hold(*hanging.rig.handRightPhysics, holder.rig.handRightPhysics.get());
+        float widest = 0;
+        for (int i = 0; i < 3000; ++i) {
+            step();
+            ASSERT_TRUE(finite(hanging) && finite(holder)) << i;
+            if (i >= 10) widest = std::max(widest, widestGap());
+        }
+        EXPECT_LT(widest, 0.001f);
+        engine.destroy(holder.root);
+        engine.destroy(hanging.root);
+        step();
     }
-    EXPECT_LT(widest, 0.001f);
 }
 
 }  // namespace

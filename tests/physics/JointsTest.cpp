@@ -168,6 +168,11 @@ TEST_F(Joints, ALinearLimitBoundsTheAnchor) {
 // open after a step; a joint
 // that leaves linear motion free has no gap to show.
 TEST_F(Joints, TheAnchorGapShowsHowFarAHeldAnchorStoodOpen) {
+    // The exact solve closes such a gap within the step (the next test): row by row it stays
+    // open for a few steps, which is what the measure has to show.
+    world.setJointSolve(PhysicsWorld::JointSolve::Exact);
+    world.setJointSolve(PhysicsWorld::JointSolve::Iterative);
+    EXPECT_EQ(world.solverIterations(), PhysicsWorld::kDefaultSolverIterations);
     world.setGravity(Vec3(0));
     RigidBody& held = box("held", Vec3(0, 1, 0), Vec3(0.2f), 2);
     auto& lock = held.object().addComponent<D6Joint>();
@@ -186,6 +191,21 @@ TEST_F(Joints, TheAnchorGapShowsHowFarAHeldAnchorStoodOpen) {
     EXPECT_LT(lock.anchorGap(), 1e-4f);
     EXPECT_EQ(lock.widestAnchorGap(), opened);
     EXPECT_EQ(free.widestAnchorGap(), 0);
+}
+
+// Solved exactly, a held anchor moved 10 cm away is back on its joint right after the step:
+// the one setting brings the closing after the step, and the iterations the contacts need.
+TEST_F(Joints, TheExactSolveClosesAnAnchorMovedAwayWithinTheStep) {
+    world.setJointSolve(PhysicsWorld::JointSolve::Exact);
+    EXPECT_EQ(world.solverIterations(), PhysicsWorld::kExactSolverIterations);
+    world.setGravity(Vec3(0));
+    RigidBody& held = box("held", Vec3(0, 1, 0), Vec3(0.2f), 2);
+    auto& lock = held.object().addComponent<D6Joint>();
+    lock.xMotion = lock.yMotion = lock.zMotion = Motion::Locked;
+    step(2);
+    held.movePosition(Vec3(0.1f, 1, 0));
+    step();
+    EXPECT_LT(lock.anchorGap(), 1e-4f);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //     rhs · K/(K + γ),   1/(K + γ),   cfm γ/(K + γ),
 // gives  Δλ = (error − J·v − γ·λ) / (K + γ): the backward-Euler spring-damper, at the same cost.
 // Our hard rows close their position errors in a push pass of their own (see
-// JointConstraint), and every row of ours starts from last step's impulse. After the solve it
+// JointConstraint), except those in a tree, which JointProjection closes after the
+// integration; every row of ours starts from last step's impulse. After the solve it
 // hands each row its impulse, for joint forces and breaking.
 //
 // Gauss–Seidel does not converge on a jointed tree of twelve bodies in any affordable number

@@ -309,10 +309,16 @@ void JointTree::addRowImpulse(int row, const Joint& joint, double impulse, doubl
     }
 }
 
-// u_l and t_l for each loop row, then S and its Cholesky factor. A hard loop row that the
-// trees make redundant would leave S singular: every hard loop row carries a softness of
-// kLoopRegularisation·K_kk. Far smaller than kRegularisation: a stiff loop (a ring of links
-// held by soft drives) has S_kk as small as 1e-4·K_kk, and the softness must stay far below it.
+// u_l and t_l for each loop row, then S and its Cholesky factor. Loop rows can be all but
+// dependent on one another through the trees: two hands gripping one body with the arms
+// straight, whose elbows hinge about the line between the shoulders, can widen the grip only
+// by the few degrees their shoulders lean off that line (a pivot of 4e-4 of its diagonal).
+// Solved as it stands, S then answers the noise of that direction with impulses thousands of
+// times its size, the arms whip, and the projection after the step moves them by metres to
+// close what that opened. So a pivot is kept at kLoopPivotFloor of its diagonal at least:
+// such a direction is closed by that share per solve, and the sweeps and projection rounds,
+// each solving afresh against what is still open, close it over a few of them; every
+// direction that stands clear of the others (the rest of any loop) is solved exactly.
 void JointTree::factorLoops() {
     const int m = int(loopRows_.size());
     if (m == 0) return;
@@ -337,15 +343,13 @@ void JointTree::factorLoops() {
             const double b = rowDot(loopRows_[l].row, joints_[loopRows_[l].joint], &loopVelocity_[std::size_t(k) * values]);
             schur_[k * m + l] = (a + b) / 2;
         }
+    for (int k = 0; k < m; ++k) schur_[k * m + k] += rows_[loopRows_[k].row].softness;
+    // In place: the lower half becomes L with S = L Lᵀ, its pivots floored as above.
     for (int k = 0; k < m; ++k) {
-        const Row& row = rows_[loopRows_[k].row];
-        schur_[k * m + k] += row.softness > 0 ? row.softness : kLoopRegularisation * rowInverseMass(row, joints_[loopRows_[k].joint]);
-    }
-    // In place: the lower half becomes L with S = L Lᵀ.
-    for (int k = 0; k < m; ++k) {
-        double pivot = schur_[k * m + k];
+        const double diagonal = schur_[k * m + k];
+        double pivot = diagonal;
         for (int j = 0; j < k; ++j) pivot -= schur_[k * m + j] * schur_[k * m + j];
-        const double d = std::sqrt(std::max(pivot, 1e-30));
+        const double d = std::sqrt(std::max({pivot, kLoopPivotFloor * diagonal, 1e-30}));
         schur_[k * m + k] = d;
         for (int i = k + 1; i < m; ++i) {
             double v = schur_[i * m + k];

@@ -26,7 +26,8 @@
 // double precision: the same solve in float was 2 % off on a fighter.
 //
 // A joint that would close a loop (a grab between two fighters, a prop held in both hands) is
-// solved on top of the trees through the Schur complement of its rows L:
+// solved on top of the trees through the Schur complement of its rows L (exactly, but for
+// directions the trees all but hold already: see factorLoops):
 //     S = J_L H⁻¹ J_Lᵀ + Γ_L,     S_kl = J_k·u_l + γ_l δ_kl,
 // where u_l is the velocity change of a unit impulse on loop row l with the trees answering it
 // (u_l = W J_lᵀ + Δv of the tree solve of −J_T W J_lᵀ): m tree solves for m loop rows, once per
@@ -47,7 +48,10 @@ public:
         double softness = 0;   // γ, in the units of K (0: a hard row)
     };
     static constexpr double kRegularisation = 1e-7;
-    static constexpr double kLoopRegularisation = 1e-12;  // see factorLoops
+    // Share of its diagonal below which a loop row's pivot is not let fall (see factorLoops):
+    // measured on a fighter hanging by both hands from another's, 0.05 still let its arms
+    // whip apart by 10–140 mm every few seconds, 0.1 and 0.3 held every anchor within 0.03 mm.
+    static constexpr double kLoopPivotFloor = 0.2;
     static constexpr int kWorld = -1;
     // Two bodies have six degrees of freedom between them: more rows than that are redundant.
     static constexpr int kMaxRowsPerJoint = 6;
