@@ -334,6 +334,10 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // Our fighters stand close to strike (see the AI's strike distance): they keep turning to
     // the target until their bodies touch.
     controller.turnToTargetDistance = 0.8f;
+    // The AI walks where it faces and turns to its target as it goes; with its direction smoothed
+    // at the rate of 3 it lags behind that turn and circles the player at 1.5 m, out of reach,
+    // for as long as the fight lasts. At 6 it walks in.
+    controller.accelerationSmoothness = 6;
 
     equipFighter(fighter, options.player);
     return fighter;

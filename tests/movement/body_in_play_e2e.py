@@ -53,8 +53,12 @@ GETTING_UP_RISE = 0.12  # m above standing
 GETTING_UP_FEET = 0.15  # m: the lower foot above the floor
 KNOCKED_DOWN = 1.0  # s
 RECOVERY = KNOCKED_DOWN + 2.0  # it lies two seconds once it is down
+# The sandbox's opponent would walk up and strike the fighter as it gets up: it is shoved first
+# out beyond the 5 m it sees, where it stays.
+SHOVE_OPPONENT_AWAY = "0.1 impulse enemy Root 700 0 0"
 for name, push in [("onto its back", "0 0 -80"), ("onto its front", "0 0 80"), ("sideways", "80 0 0")]:
-    ko = player_run("knockout", 9, [f"{KNOCKED_DOWN} knockout player", f"{KNOCKED_DOWN} impulse player Head {push}"])
+    ko = player_run("knockout", 9, [SHOVE_OPPONENT_AWAY, f"{KNOCKED_DOWN} knockout player",
+                                    f"{KNOCKED_DOWN} impulse player Head {push}"])
     lying = pelvis_heights(ko, KNOCKED_DOWN + 1.0, RECOVERY)
     assert max(lying) < 0.35, (name, "lies on the floor", lying)
     rising = pelvis_heights(ko, RECOVERY)
