@@ -21,6 +21,7 @@ const char* const kUsage = R"(usage: kinetra [options]
   --quality 0|1|2       graphics quality
   --verbose             print what the interface did (clicks, toggles, slider moves)
   --mobile              the phone's on-screen stick and buttons, driven by mouse or touch
+  --autoplay            the computer fights for the player too, so the fight plays itself
   --poses DIR           render the fighter holding each of its poses into DIR, then exit
   --help                this text
 
@@ -114,6 +115,7 @@ const OptionSpec kOptions[] = {
     {"--help", nullptr, [](RunOptions& o) { return o.help = true; }},
     {"--verbose", nullptr, [](RunOptions& o) { return o.verbose = true; }},
     {"--mobile", nullptr, [](RunOptions& o) { return o.mobile = true; }},
+    {"--autoplay", nullptr, [](RunOptions& o) { return o.autoplay = true; }},
     {"--scene", text<&RunOptions::scene>, nullptr},
     {"--seconds", positiveSeconds, nullptr},
     {"--seed", seed, nullptr},

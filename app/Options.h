@@ -21,6 +21,7 @@ struct RunOptions {
     std::optional<int> quality;   // 0, 1 or 2
     bool verbose = false;         // what the interface did, a line each on standard output
     bool mobile = false;          // the phone's on-screen controls instead of keyboard and mouse
+    bool autoplay = false;        // the simple AI fights for the player too: the fight plays itself
     bool help = false;
 
     // Seconds each frame advances, or none for frames that follow the wall clock.

@@ -119,6 +119,13 @@ int runGame(const RunOptions& options, const Game& game) {
 
     game.addScenes(engine);
     if (options.mobile && game.enterMobileMode) game.enterMobileMode(engine);
+    if (options.autoplay) {
+        if (!game.enterAutoplay) {
+            complain("this build cannot play by itself (--autoplay)");
+            return 2;
+        }
+        game.enterAutoplay(engine);
+    }
     const int sceneIndex = engine.sceneIndex(options.scene.empty() ? "0" : options.scene);
     if (sceneIndex < 0) {
         complain("no scene '" + options.scene + "' in the build list (" + sceneList(engine) + ")");

@@ -20,6 +20,8 @@ struct Game {
     FighterKnockOut knockOut;
     // Hands the player's fighter to the phone's on-screen controls (--mobile).
     std::function<void(kn::Engine&)> enterMobileMode;
+    // Hands the player's fighter to the simple AI (--autoplay).
+    std::function<void(kn::Engine&)> enterAutoplay;
     // Renders the pose gallery into a folder (--poses); false with the reason in error.
     std::function<bool(kn::Engine&, const std::string& dir, std::string& error)> renderPoses;
 };

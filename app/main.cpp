@@ -3,6 +3,7 @@
 #include "app/Runner.h"
 #include "content/BuildList.h"
 #include "content/PoseGallery.h"
+#include "game/control/Autoplay.h"
 #include "game/control/MobileControls.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     try {
         return runGame(*options,
                        {.addScenes = addBuildList, .fighters = fighterSource(), .knockOut = fighterKnockOut(), .enterMobileMode = enterMobileMode,
+                        .enterAutoplay = enterAutoplay,
                         .renderPoses = renderPoseGallery});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kinetra: %s\n", e.what());

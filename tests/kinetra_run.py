@@ -8,15 +8,15 @@ import subprocess
 ENV = dict(os.environ, ALSOFT_DRIVERS="null")
 
 
-def run_headless(kinetra, work, name, seconds, script_lines=(), scene="Sandbox", screenshot=False):
-    """Runs `scene` for `seconds` with the script lines; returns the report, and with screenshot
-    also the path of the picture of the last frame."""
+def run_headless(kinetra, work, name, seconds, script_lines=(), scene="Sandbox", screenshot=False, options=()):
+    """Runs `scene` for `seconds` with the script lines and any further command-line options;
+    returns the report, and with screenshot also the path of the picture of the last frame."""
     os.makedirs(work, exist_ok=True)
     script = os.path.join(work, name + ".txt")
     with open(script, "w") as f:
         f.write("\n".join(script_lines) + "\n")
     report = os.path.join(work, name + ".json")
-    command = [kinetra, "--headless", "--scene", scene, "--seconds", str(seconds), "--script", script, "--report", report]
+    command = [kinetra, "--headless", "--scene", scene, "--seconds", str(seconds), "--script", script, "--report", report, *options]
     shot = os.path.join(work, name + ".png")
     if screenshot:
         command += ["--screenshot", shot]

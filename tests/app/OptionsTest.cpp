@@ -25,7 +25,7 @@ TEST(Options, EveryOptionIsRead) {
     std::string error;
     auto o = parse({"--headless", "--scene", "Showroom", "--seconds", "10", "--seed", "42", "--script", "s.txt",
                     "--report=out.json", "--screenshot", "shot.png", "--frames", "frames", "--fps", "30", "--prefs",
-                    "p.prefs", "--quality", "1"},
+                    "p.prefs", "--quality", "1", "--autoplay"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -39,6 +39,7 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o->fps, 30);
     EXPECT_EQ(o->prefsPath, "p.prefs");
     EXPECT_EQ(o->quality, 1);
+    EXPECT_TRUE(o->autoplay);
     EXPECT_DOUBLE_EQ(*o->fixedFrameTime(), 1.0 / 30);
 }
 
@@ -96,6 +97,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--seconds", "1", "--seconds", "2"}, "--seconds is given twice"},
         {{"--headless", "--scene=A", "--headless"}, "--headless is given twice"},
         {{"--report", "a", "--report=b"}, "--report is given twice"},
+        {{"--autoplay", "--autoplay"}, "--autoplay is given twice"},
+        {{"--autoplay=1"}, "--autoplay takes no value"},
     };
     for (const Case& c : kCases) {
         std::string error;

@@ -59,5 +59,5 @@ for scene in ["Showroom", "Sandbox"]:
     assert not os.path.exists(prefs), f"{scene}: the damaged file was not set aside"
 
 help_run = subprocess.run([kinetra, "--help"], capture_output=True, text=True, timeout=60)
-assert help_run.returncode == 0 and "--headless" in help_run.stdout and "impulse TARGET PART" in help_run.stdout
+assert help_run.returncode == 0 and "--headless" in help_run.stdout and "--autoplay" in help_run.stdout and "impulse TARGET PART" in help_run.stdout
 print("bad input refused")
