@@ -10,7 +10,7 @@
 #include "engine/render/Primitives.h"
 #include "game/control/KT_Sound.h"
 #include "game/fighter/ControllerFlags.h"
-#include "game/fighter/FightersPanel.h"
+#include "game/control/FightersPanel.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_State.h"
