@@ -54,6 +54,12 @@ public:
     bool isTrigger = false;
     void setTrigger(bool trigger);
 
+    // Coulomb friction of this surface; a contact takes the smaller of its two colliders'
+    // (the slipperier wins). Read at every contact, so it may change in play. The default is
+    // shoes on a floor.
+    static constexpr float kDefaultFriction = 0.6f;
+    float friction = kDefaultFriction;
+
     // The shape, as configured on the concrete collider.
     virtual ColliderGeometry geometry() const = 0;
 

@@ -61,7 +61,13 @@ public:
     // 10 kg pelvis is set to the speed, and the sliding feet's friction, 8 N s a step, now
     // reaches it whole), the stepping foot trails instead of swinging ahead and a fighter landing
     // flat from the ledge is thrown 3 m up (both mended by leg dampers of 400), and at 10
-    // iterations a fighter standing still creeps 2.3 mm/s (0.4 at 20, 0.1 at 30).
+    // iterations a fighter standing still creeps 2.3 mm/s (0.4 at 20, 0.1 at 30). At 20
+    // iterations, with leg and foot dampers of 300 and soles of friction 0.3, every fighter
+    // test passes (walking 4.96 m/s in the sandbox, but a released walk slides 5 m, not 2.2),
+    // yet blows of 1e4 N s and more drive the feet through a 0.4 m floor, at 30 iterations
+    // too: a contact row on a foot is solved against the foot's own mass, while the tree
+    // answers its impulse with the whole body's, so each round stops only a few per cent of
+    // the body's fall. Contacts on a tree need the tree's inverse mass at the contact first.
     // Switching sets all the solve needs, the iterations included (kExactSolverIterations or
     // kDefaultSolverIterations); set other iterations after it.
     enum class JointSolve { Exact, Iterative };

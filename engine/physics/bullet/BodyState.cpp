@@ -42,9 +42,9 @@ float innerRadius(const ColliderGeometry& g) {
 
 BodyState::BodyState(RigidBody& owner) : owner(owner), compound(std::make_unique<btCompoundShape>(false)) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get(), btVector3(1, 1, 1));
-    info.m_friction = kSurfaceFriction;
     info.m_restitution = 0;
     body = std::make_unique<btRigidBody>(info);
+    body->setCollisionFlags(body->getCollisionFlags() | kSurfaceFlags);
     body->setUserPointer(this);
     body->setUserIndex(kOwnerBody);
     // Fighters never rest; waking sleeping props correctly is not worth its edge cases.

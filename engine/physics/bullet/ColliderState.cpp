@@ -79,7 +79,7 @@ bool ColliderState::build(BodyState* onBody) {
         object->setUserPointer(this);
         object->setUserIndex(kOwnerCollider);
         object->setWorldTransform(shapeInWorld);
-        object->setFriction(kSurfaceFriction);
+        object->setCollisionFlags(object->getCollisionFlags() | kSurfaceFlags);
         if (builtTrigger) {
             object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             object->setActivationState(DISABLE_DEACTIVATION);

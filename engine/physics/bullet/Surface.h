@@ -1,12 +1,20 @@
 #pragma once
-// What every surface is made of. Bullet takes a contact's friction as the product of its two
-// objects' frictions, so each object carries the square root of the friction a contact should
-// have: 0.6, the usual coefficient of shoes on a floor.
-#include <LinearMath/btScalar.h>
+// What a contact's friction is. Each collider has its own (Collider::friction), and a contact
+// takes the smaller of its two colliders' frictions: the slipperier surface wins, so that a
+// low-friction sole slides on any floor and anything slides on ice.
+//
+// Bullet keeps one friction per collision object and multiplies two of them; a body's solid
+// colliders share its one object (its compound), though they may differ (a shin and its shoe).
+// So every collision object of ours asks for Bullet's contact-added callback (kSurfaceFlags),
+// which Bullet calls each step for each contact point it finds, with the touching shapes
+// themselves: the callback sets the point's friction from the two colliders.
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 namespace kn::physics {
 
-constexpr btScalar kContactFriction = 0.6f;
-constexpr btScalar kSurfaceFriction = 0.7745967f;  // sqrt(kContactFriction)
+constexpr int kSurfaceFlags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+
+// Points Bullet's (process-wide) contact-added callback at the combination above.
+void useColliderFriction();
 
 }  // namespace kn::physics

@@ -7,6 +7,7 @@
 #include "engine/physics/bullet/ColliderState.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/JointState.h"
+#include "engine/physics/bullet/Surface.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -89,6 +90,7 @@ World::World(Engine& engine)
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     gCompoundChildShapePairCallback = childPairWanted;
     gCompoundCompoundChildShapePairCallback = childPairWanted;
+    useColliderFriction();
     dynamics_->setGravity(toBt(gravity_));
     dynamics_->setForceUpdateAllAabbs(false);  // static objects move only through syncObject
     btContactSolverInfo& solverInfo = dynamics_->getSolverInfo();

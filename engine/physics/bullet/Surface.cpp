@@ -1,0 +1,31 @@
+#include "engine/physics/bullet/Surface.h"
+
+#include "engine/physics/bullet/ColliderState.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+
+namespace kn::physics {
+
+namespace {
+
+// A contact's shape is one collider's (a compound's child, or a collider's own object); a
+// shape that is no collider of ours (never the case in play) counts as the default surface.
+float frictionOf(const btCollisionObjectWrapper* side) {
+    auto* collider = static_cast<const ColliderState*>(side->getCollisionShape()->getUserPointer());
+    return collider ? std::max(collider->owner.friction, 0.0f) : Collider::kDefaultFriction;
+}
+
+bool combineFriction(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                     const btCollisionObjectWrapper* b, int, int) {
+    point.m_combinedFriction = std::min(frictionOf(a), frictionOf(b));
+    return true;
+}
+
+}  // namespace
+
+void useColliderFriction() { gContactAddedCallback = combineFriction; }
+
+}  // namespace kn::physics
