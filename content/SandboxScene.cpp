@@ -2,6 +2,7 @@
 
 #include "content/FighterTemplate.h"
 #include "content/HelpPanel.h"
+#include "content/TrackEachOther.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -9,10 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "game/control/KT_Sound.h"
-#include "game/fighter/ControllerFlags.h"
 #include "game/control/FightersPanel.h"
 #include "game/fighter/KT_Dependencies.h"
-#include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_State.h"
 #include "game/match/KT_DemoManager.h"
 #include "game/match/SettingValueManager.h"
@@ -45,15 +44,6 @@ KT_Dependencies& standFighter(kn::Scene& scene, const FighterOptions& options, k
     if (KT_Sound* sound = hub.sound.get()) sound->audioContainer = &containers.audio;
     if (KT_State* state = hub.state.get()) state->particleContainer = &containers.particles;
     return hub;
-}
-
-// The opponent looks at the player's head and the player at the opponent's, as a match's
-// spawner lists them; which listed head is nearest is the controller's head tracking.
-void trackEachOther(KT_Dependencies& player, KT_Dependencies& opponent) {
-    ControllerFlags* playerController = player.controller.get();
-    ControllerFlags* opponentController = opponent.controller.get();
-    if (playerController && opponent.health) playerController->AddGo(opponent.health->head.get());
-    if (opponentController && player.health) opponentController->AddGo(player.health->head.get());
 }
 
 }  // namespace
