@@ -14,6 +14,7 @@
 // fighters fold up and lie on the floor (about 54 contact pairs), so they are timed after
 // three seconds, lying still. Without that limit the springs blow the bodies up within a second.
 // Run it on one core (taskset -c N).
+#include "bench/PlainBulletJoint.h"
 #include "content/FighterLayers.h"
 #include "content/FighterTemplate.h"
 #include "content/TrackEachOther.h"
@@ -185,21 +186,8 @@ struct PlainBrawl {
         auto* six = parent ? new btGeneric6DofSpring2Constraint(part, *parent, part.getCenterOfMassTransform().inverse() * frame,
                                                                  parent->getCenterOfMassTransform().inverse() * frame)
                            : new btGeneric6DofSpring2Constraint(part, part.getCenterOfMassTransform().inverse() * frame);
-        if (joint.xMotion == kn::Motion::Locked) {
-            six->setLinearLowerLimit(btVector3(0, 0, 0));
-            six->setLinearUpperLimit(btVector3(0, 0, 0));
-        } else {
-            six->setLinearLowerLimit(btVector3(1, 1, 1));  // lower above upper: free
-            six->setLinearUpperLimit(btVector3(0, 0, 0));
-        }
-        six->setAngularLowerLimit(btVector3(1, 1, 1));
-        six->setAngularUpperLimit(btVector3(0, 0, 0));
-        for (int axis = 3; axis < 6; ++axis) {
-            six->enableSpring(axis, true);
-            six->setStiffness(axis, joint.slerpDrive.positionSpring);
-            six->setDamping(axis, joint.slerpDrive.positionDamper);
-        }
-        six->setEquilibriumPoint();
+        makePlainDrive(*six, joint.xMotion == kn::Motion::Locked, joint.slerpDrive.positionSpring,
+                       joint.slerpDrive.positionDamper);
         world.addConstraint(six, !joint.enableCollision);
         joints.emplace_back(six);
     }

@@ -2,6 +2,7 @@
 // bodies and joints in plain Bullet (6-DOF spring joints, Bullet's own solver). First a sweep of
 // solver iterations on ten fighter-shaped bodies snapped into a crouch and back: what each
 // iteration count costs and how well the joints hold, which is how the default was chosen.
+#include "bench/PlainBulletJoint.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/D6Joint.h"
@@ -106,21 +107,7 @@ struct PlainScene {
                 btGeneric6DofSpring2Constraint* joint =
                     previous ? new btGeneric6DofSpring2Constraint(*body, *previous, atBottom, atTop)
                              : new btGeneric6DofSpring2Constraint(*body, body->getCenterOfMassTransform() * atBottom);
-                if (previous) {
-                    joint->setLinearLowerLimit(btVector3(0, 0, 0));
-                    joint->setLinearUpperLimit(btVector3(0, 0, 0));
-                } else {
-                    joint->setLinearLowerLimit(btVector3(1, 1, 1));  // lower above upper: free
-                    joint->setLinearUpperLimit(btVector3(0, 0, 0));
-                }
-                joint->setAngularLowerLimit(btVector3(1, 1, 1));
-                joint->setAngularUpperLimit(btVector3(0, 0, 0));
-                for (int axis = 3; axis < 6; ++axis) {
-                    joint->enableSpring(axis, true);
-                    joint->setStiffness(axis, kSpring);
-                    joint->setDamping(axis, kDamper);
-                }
-                joint->setEquilibriumPoint();
+                makePlainDrive(*joint, previous != nullptr, kSpring, kDamper);
                 world.addConstraint(joint, true);
                 joints.emplace_back(joint);
                 previous = body;
