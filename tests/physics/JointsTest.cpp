@@ -14,6 +14,13 @@ public:
     void onJointBreak(float force) override { forces.push_back(force); }
 };
 
+// A joint that holds the body's anchor where it stands, its rotation free.
+D6Joint& heldToTheWorld(RigidBody& body) {
+    auto& joint = body.object().addComponent<D6Joint>();
+    joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
+    return joint;
+}
+
 // A 10 kg weight hangs from the world by a joint and is pulled down with a force on top of
 // its 98 N weight.
 TEST_F(Joints, AJointPulledPastItsBreakForceBreaksAndOneBelowItHolds) {
@@ -175,8 +182,7 @@ TEST_F(Joints, TheAnchorGapShowsHowFarAHeldAnchorStoodOpen) {
     EXPECT_EQ(world.solverIterations(), PhysicsWorld::kDefaultSolverIterations);
     world.setGravity(Vec3(0));
     RigidBody& held = box("held", Vec3(0, 1, 0), Vec3(0.2f), 2);
-    auto& lock = held.object().addComponent<D6Joint>();
-    lock.xMotion = lock.yMotion = lock.zMotion = Motion::Locked;
+    D6Joint& lock = heldToTheWorld(held);
     RigidBody& loose = box("loose", Vec3(3, 1, 0), Vec3(0.2f), 2);
     auto& free = loose.object().addComponent<D6Joint>();
     step(2);
@@ -200,8 +206,7 @@ TEST_F(Joints, TheExactSolveClosesAnAnchorMovedAwayWithinTheStep) {
     EXPECT_EQ(world.solverIterations(), PhysicsWorld::kExactSolverIterations);
     world.setGravity(Vec3(0));
     RigidBody& held = box("held", Vec3(0, 1, 0), Vec3(0.2f), 2);
-    auto& lock = held.object().addComponent<D6Joint>();
-    lock.xMotion = lock.yMotion = lock.zMotion = Motion::Locked;
+    D6Joint& lock = heldToTheWorld(held);
     step(2);
     held.movePosition(Vec3(0.1f, 1, 0));
     step();
