@@ -13,6 +13,10 @@ namespace {
 // at about 60 m/s, a knock-out takes 150, a fall from 2 km lands at 198.
 constexpr btScalar kMaxSpeed = 500;
 
+// m. A projection move shorter than this is left unswept: the joints' everyday corrections,
+// a fraction of a millimetre, cannot carry a body through anything.
+constexpr btScalar kProjectionSweepAbove = 0.01f;
+
 // The nearest thing a body's swept sphere meets on its way: not the body itself, only what its
 // pairs would collide with, and not surfaces it moves away from (as Bullet's own sweep).
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
@@ -100,7 +104,26 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         }
         body.proceedToTransform(predicted);
     }
-    if (projectJoints) projection_.project(*this);
+    if (projectJoints) projectWithoutTunnelling();
+}
+
+// The projection moves bodies by as much as their joints stand open, which after a blow that
+// stopped one body at a floor and not the next is far enough to carry it through: each moved
+// body stops where its move meets what it collides with, as its integration did.
+void DynamicsWorld::projectWithoutTunnelling() {
+    unprojected_.resize(m_nonStaticRigidBodies.size());
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) unprojected_[i] = m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin();
+    projection_.project(*this);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        const btVector3 end = body.getWorldTransform().getOrigin();
+        if ((end - unprojected_[i]).length2() <= kProjectionSweepAbove * kProjectionSweepAbove) continue;
+        const btScalar fraction = sweptFraction(body, unprojected_[i], end);
+        if (fraction >= 1) continue;
+        btTransform pose = body.getCenterOfMassTransform();
+        pose.setOrigin(unprojected_[i].lerp(end, fraction));
+        body.setCenterOfMassTransform(pose);
+    }
 }
 
 }  // namespace kn::physics

@@ -29,7 +29,10 @@ private:
     // before it meets something it collides with; 1 when nothing is in the way.
     btScalar sweptFraction(btRigidBody& body, const btVector3& start, const btVector3& end);
 
+    void projectWithoutTunnelling();
+
     btAlignedObjectArray<btVector3> stepStarts_;  // each moving body's position before the solve
+    btAlignedObjectArray<btVector3> unprojected_;  // and before the joint projection
 
     JointProjection projection_;
 };
