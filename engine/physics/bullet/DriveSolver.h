@@ -38,8 +38,8 @@ class JointConstraint;
 class DriveSolver : public btSequentialImpulseConstraintSolver {
 public:
     // On: the trees' equality rows are solved exactly (below). Off: every row of ours is left
-    // to the Gauss–Seidel sweeps. See PhysicsWorld::JointSolve for why off is the default.
-    bool exactTrees = false;
+    // to the Gauss–Seidel sweeps (PhysicsWorld::JointSolve::Iterative).
+    bool exactTrees = true;
 
 protected:
     void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
