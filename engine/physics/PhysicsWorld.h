@@ -40,7 +40,7 @@ public:
     // 2.3 mm/s, at 20 0.4 mm/s. Under the iterative solve joint accuracy follows them too
     // (bench_physics, ten fighter-shaped bodies snapped into a crouch and back: a second later
     // their anchors are 63 mm apart at 10 iterations, 10 mm at 20, 2.3 mm at 30, 1.6 mm at 40).
-    static constexpr int kExactSolverIterations = 20;
+    static constexpr int kExactSolverIterations = 10;
     static constexpr int kIterativeSolverIterations = 30;
     int solverIterations() const;
     void setSolverIterations(int iterations);
