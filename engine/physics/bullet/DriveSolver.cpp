@@ -189,6 +189,9 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
     const btScalar swept = btSequentialImpulseConstraintSolver::solveSingleIteration(
         iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     if (treeRows_.empty()) return swept;
+    // The contacts are solved on the trees' answer to them, from velocities the trees already
+    // hold: the first time round the drives' new targets and the step's forces are not in yet.
+    if (iteration == 0 && !treeContacts_.empty()) solveTrees(Drives::Pull);
     treeContacts_.solve(m_tmpSolverBodyPool);
     return std::max(swept, solveTrees(Drives::Pull));
 }
