@@ -399,8 +399,30 @@ void JointTree::solve(const double* residual, double* impulse, double* velocityC
     }
 }
 
+// A tree whose rows all lack less than kSettled is left as it is: once a standing fighter's
+// contacts have settled, most sweeps find nothing left to do on it.
 void JointTree::solveTrees(const double* residual, double* impulse, double* velocityChange) {
-    solveNodes(0, int(nodes_.size()), residual, impulse, velocityChange);
+    for (const NodeRange& tree : treeNodes_) {
+        double largest = 0;
+        for (int i = tree.begin; i < tree.end; ++i) {
+            const Node& n = nodes_[i];
+            if (n.isBody) continue;
+            const Joint& j = joints_[n.index];
+            for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) largest = std::max(largest, std::abs(residual[k]));
+        }
+        if (largest > kSettled) {
+            solveNodes(tree.begin, tree.end, residual, impulse, velocityChange);
+            continue;
+        }
+        for (int i = tree.begin; i < tree.end; ++i) {
+            const Node& n = nodes_[i];
+            if (n.isBody) {
+                std::fill_n(velocityChange + 6 * n.index, 6, 0.0);
+            } else {
+                std::fill_n(impulse + joints_[n.index].firstRow, joints_[n.index].rows, 0.0);
+            }
+        }
+    }
 }
 
 void JointTree::solveNodes(int begin, int end, const double* residual, double* impulse, double* velocityChange) {

@@ -48,6 +48,8 @@ public:
         double softness = 0;   // γ, in the units of K (0: a hard row)
     };
     static constexpr double kRegularisation = 1e-7;
+    // A tree whose rows all lack less than this (m/s, rad/s) is not solved again.
+    static constexpr double kSettled = 1e-5;
     // Share of its diagonal below which a loop row's pivot is not let fall (see factorLoops):
     // measured on a fighter hanging by both hands from another's, 0.05 still let its arms
     // whip apart by 10–140 mm every few seconds, 0.1 and 0.3 held every anchor within 0.03 mm.
