@@ -3,6 +3,7 @@
 #include "FighterWorld.h"
 
 #include "content/SandboxScene.h"
+#include "game/control/KT_Inputs.h"
 
 #include <algorithm>
 
@@ -80,6 +81,9 @@ TEST_F(Standing, DroppedOffTheLedgeItGoesLooseLandsAndStandsAgain) {
     kn::Object& root = *engine.find(sandbox::kLedgeFighterName);
     auto* hub = root.getComponent<KT_Dependencies>();
     Fighter f{root, *hub, *hub->player, *hub->state, *hub->procedural};
+    // Down on the floor it would be within sight of the player, walk up and fight: its simple
+    // AI is switched off, so that what is watched is its own landing.
+    root.getComponent<KT_Inputs>()->setEnabled(false);
     step(50);
     ASSERT_TRUE(f.upright());
     ASSERT_NEAR(f.rootHeight(), sandbox::kLedgeTop + kFighterPelvisHeight, 0.05f);
