@@ -69,13 +69,14 @@ TEST_F(Friction, TheTouchingColliderOfABodyDecides) {
 
 // Bodies held together by joints slide as one: their contacts are solved on the tree, and the
 // pair's centre of mass loses speed at μ·g whether the base or the weight jointed above it is
-// the heavier (low enough not to tip it).
+// the heavier (low enough not to tip it). Solved against the base alone, a 1 kg base under
+// 100 kg sank into the floor and slid on at 2.45 m/s² of the 2.94.
 TEST_F(Friction, JointedBodiesSlideAtFrictionTimesGLikeOne) {
     struct Case {
         const char* name;
         float baseMass, weightMass;
     };
-    const Case kCases[] = {{"equal", 10, 10}, {"light weight on a heavy base", 100, 1}, {"heavy weight on a light base", 4, 70}};
+    const Case kCases[] = {{"equal", 10, 10}, {"light weight on a heavy base", 100, 1}, {"heavy weight on a light base", 1, 100}};
     for (auto [name, baseMass, weightMass] : kCases) {
         SCOPED_TRACE(name);
         BoxCollider& ground = wall("Floor", Vec3(0, -0.5f, 0), Vec3(80, 1, 80));
