@@ -172,7 +172,7 @@ TEST(JointTree, AHangingChainOfAlternatingLightAndHeavyLinksIsSolvedExactly) {
 
 // Twelve parts joined as a fighter is: limbs on the torso and pelvis, soft drives on every
 // joint, locked axes at the elbows and knees, the pelvis held by a soft drive to the world.
-TEST(JointTree, AFighterShapedTreeWithSoftAndLockedRowsIsSolvedExactly) {
+Forest fighterShaped(unsigned seed) {
     struct Part {
         int parent;
         Vector3 centre, anchor;
@@ -188,16 +188,58 @@ TEST(JointTree, AFighterShapedTreeWithSoftAndLockedRowsIsSolvedExactly) {
         {8, {-0.1, 0.285, 0}, {-0.1, 0.49, 0}, 4.2, 2}, {9, {0.1, 0.285, 0}, {0.1, 0.49, 0}, 4.2, 2},
     };
     const double h = 0.02, spring = 60000, damper = 1000;
-    Forest forest(2);
+    Forest forest(seed);
     for (const Part& p : parts) {
         const int body = forest.body(p.centre, p.mass);
         forest.joint({body, p.parent, p.anchor, p.locked, 3 - p.locked, 1 / (h * (damper + h * spring))});
     }
     // The pelvis's joint to the world holds no anchor: drive rows only.
     forest.joints[0] = {0, -1, parts[0].anchor, 0, 3, 1 / (h * (1000 + h * 60000))};
+    return forest;
+}
+
+TEST(JointTree, AFighterShapedTreeWithSoftAndLockedRowsIsSolvedExactly) {
+    Forest forest = fighterShaped(2);
+    expectExactSolve(forest, false, 1e-8);
+}
+
+// What a tree answers to an impulse on one of its bodies: the free motion the impulse gives
+// that body, and the tree's solve of what that motion leaves its rows lacking; the same answer
+// from every body to every other (an impulse on a shin moves a hand as one on that hand moves
+// the shin), and nothing of another tree.
+TEST(JointTree, ATreesAnswerToAnImpulseIsItsSolveAndReciprocal) {
+    Forest forest = fighterShaped(6);
+    const int other = forest.body({5, 1, 0}, 3);  // a second tree of one body on a soft drive
+    forest.joint({other, -1, {5, 1, 0}, 0, 3, 1e-3});
     JointTree tree;
     forest.build(tree);
-    expectExactSolve(forest, false, 1e-8);
+    tree.factor();
+    ASSERT_EQ(tree.treeCount(), 2);
+    EXPECT_NE(tree.treeOf(10), tree.treeOf(other));
+    const int bodies = int(forest.bodies.size()), rows = tree.rowCount();
+    std::vector<std::vector<double>> answer(6 * bodies, std::vector<double>(6 * bodies, 7.0));  // 7: not written
+    for (int body : {10, 6, 0}) {  // a shin, a forearm, the pelvis
+        for (int d = 0; d < 6; ++d) {
+            JointTree::Vector6 unit{};
+            unit[d] = 1;
+            std::vector<double>& moved = answer[6 * body + d];
+            tree.respond(body, unit, moved.data());
+            // The same through the solve: the free motion, and the residual −J·(free motion).
+            std::vector<double> free(6 * bodies, 0), residual(rows), impulse(rows), solved(6 * bodies);
+            const auto& b = forest.bodies[body];
+            for (int c = 0; c < 3; ++c) free[6 * body + c] = unit[c] / b.mass;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) free[6 * body + 3 + r] += b.inverseInertia[r * 3 + c] * unit[3 + c];
+            for (int k = 0; k < rows; ++k) residual[k] = -forest.rowVelocity(k, free);
+            tree.solve(residual.data(), impulse.data(), solved.data());
+            for (int i = 0; i < 6 * 12; ++i) EXPECT_NEAR(moved[i], free[i] + solved[i], 1e-9) << body << " " << d << " " << i;
+            for (int c = 0; c < 6; ++c) EXPECT_EQ(moved[6 * other + c], 7.0);  // the other tree is not written
+        }
+    }
+    for (int a : {10, 6, 0})
+        for (int b : {10, 6, 0})
+            for (int r = 0; r < 6; ++r)
+                for (int c = 0; c < 6; ++c) EXPECT_NEAR(answer[6 * a + c][6 * b + r], answer[6 * b + r][6 * a + c], 1e-9);
 }
 
 // Held fast to the world by both ends (a fighter gripping a bar with both hands): more hard
