@@ -317,9 +317,10 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     state.groundCheckHeight = 1.1f;
     // Getting up from a knock-out, the root's spring ramps to 60000 in two seconds while it
     // swings the lying body upright; on a damper of 500 the swing throws the pelvis to 2.2 m
-    // and both feet 1.7 m off the floor. On 5000 the pelvis rises to 1.07 m at most and the
-    // feet stay within 11 cm of the floor; stiffer dampers than that make the iterative joint
-    // solve ring (at 20000 the pelvis goes to 1.15 m, at 40000 to 3 m).
+    // and both feet 1.7 m off the floor. On 5000 (exact joint solve) the pelvis rises to 1.01 m
+    // at most and a foot leaves the floor by 9 cm at most; 10000 keeps the feet within 5 mm, but
+    // the same damper slows the stand-up after a landing, where a fighter dropped from the
+    // ledge is still bouncing on its legs three seconds later.
     state.gettingUpDamper = 5000;
     // The push of a blow on the part it strikes, N·s. Both sides of a contact react, so the
     // striker's 1.5 kg forearm takes it too: 150 would fling it back at 100 m/s and the fighter
