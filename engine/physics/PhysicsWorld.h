@@ -36,11 +36,14 @@ public:
     void setGravity(Vec3 metresPerSecondSquared);
 
     // Sequential-impulse iterations per step. Under the exact joint solve (the default, below)
-    // they are for contacts, friction and limits: at 10 a fighter standing still creeps
-    // 2.3 mm/s, at 20 0.4 mm/s. Under the iterative solve joint accuracy follows them too
-    // (bench_physics, ten fighter-shaped bodies snapped into a crouch and back: a second later
-    // their anchors are 63 mm apart at 10 iterations, 10 mm at 20, 2.3 mm at 30, 1.6 mm at 40).
-    static constexpr int kExactSolverIterations = 20;
+    // they are for the joints' limits and the contacts of bodies outside the trees: a tree's
+    // own contacts are solved in each of them until they settle. At 10 a fighter standing
+    // still stays within 5 cm of its spot for a minute (with the contacts left to the
+    // iterations, it crept 2.3 mm/s at 10 and 0.4 mm/s at 20). Under the iterative solve joint
+    // accuracy follows them too (bench_physics, ten fighter-shaped bodies snapped into a crouch
+    // and back: a second later their anchors are 63 mm apart at 10 iterations, 10 mm at 20,
+    // 2.3 mm at 30, 1.6 mm at 40).
+    static constexpr int kExactSolverIterations = 10;
     static constexpr int kIterativeSolverIterations = 30;
     int solverIterations() const;
     void setSolverIterations(int iterations);
@@ -49,8 +52,10 @@ public:
     //   Exact (the default): each tree of jointed bodies at once, in every iteration, loops
     //     included: a drive gives exactly its backward-Euler spring-damper at any iteration
     //     count (bench_drive_sag: 200 N on a fighter's head bends it 0.47 deg, its spring alone
-    //     0.47 deg), and what the step's turning leaves open of the anchors is closed on the new
-    //     poses (anchors within 0.1 mm after a 1400 N s blow to a hand).
+    //     0.47 deg), what the step's turning leaves open of the anchors is closed on the new
+    //     poses (anchors within 0.1 mm after a 1400 N s blow to a hand), and a tree's contacts
+    //     are solved on its joints' answer to them (a blow of 1e5 N s down on a standing
+    //     fighter's head opens no joint by 5 mm).
     //   Iterative: row by row with the contacts, as Bullet does, holding only as well as the
     //     iterations converge (9.4 deg in the same bench at 30 iterations); kept for the benches
     //     that compare the two.
