@@ -75,9 +75,9 @@ on_its_feet(ko_press, "press while knocked out")
 
 # Knocked out and thrown onto its back, its front or its side: it lies its two seconds, then the
 # root's spring swings it upright. It rises to no more than a hop above standing, both feet stay
-# near the floor while it gets up (9 cm at most on this damper), and it ends on its feet. (On the
+# on the floor while it gets up (within 5 mm on this damper), and it ends on its feet. (On the
 # old getting-up damper of 500 the swing threw the pelvis to 2.2 m and the feet 1.7 m up.)
-GETTING_UP_FEET = 0.12  # m: the lower foot above the floor
+GETTING_UP_FEET = 0.05  # m: the lower foot above the floor
 KNOCKED_DOWN = 1.0  # s
 RECOVERY = KNOCKED_DOWN + 2.0  # it lies two seconds once it is down
 for name, push in [("onto its back", "0 0 -80"), ("onto its front", "0 0 80"), ("sideways", "80 0 0")]:
