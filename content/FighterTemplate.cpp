@@ -317,10 +317,9 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     state.groundCheckHeight = 1.1f;
     // Getting up from a knock-out, the root's spring ramps to 60000 in two seconds while it
     // swings the lying body upright; on a damper of 500 the swing throws the pelvis to 2.2 m
-    // and both feet 1.7 m off the floor. On 5000 the pelvis rises to 1.07 m at most and the
-    // feet stay within 11 cm of the floor; stiffer dampers than that make the iterative joint
-    // solve ring (at 20000 the pelvis goes to 1.15 m, at 40000 to 3 m).
-    state.gettingUpDamper = 5000;
+    // and both feet 1.7 m off the floor. On 5000 a foot still leaves the floor by 9 cm as the
+    // body swings up; on 10000 the feet stay within 2 mm of it.
+    state.gettingUpDamper = 10000;
     // The push of a blow on the part it strikes, N·s. Both sides of a contact react, so the
     // striker's 1.5 kg forearm takes it too: 150 would fling it back at 100 m/s and the fighter
     // after it. 40 snaps a 5.6 kg head back at 7 m/s and staggers the body.
@@ -336,9 +335,11 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     procedural.enableStepPrediction = true;
     // Legs on drives this stiff follow their rest target as fast as it moves: at the rate of 20
     // they straighten from a kneel in a tenth of a second and throw the fighter up 0.6 m. At 3
-    // the pelvis rises no faster than the legs can bring it to a stop under gravity. The arms
+    // a fighter rising from a kneel stops at its standing height, but one that ends a knock-out's
+    // getting-up down on its knees (the legs take their own drives back with their knees still
+    // folded 100 degrees) rises 6 cm past it; at 2 it rises 4 cm past it at most. The arms
     // and torso keep the rate of 20, so that a fist is back on guard between blows.
-    procedural.legRestorePoseSpeed = 3;
+    procedural.legRestorePoseSpeed = 2;
     procedural.centerMassPoint = centre.createChild("Center_Mass_Point");
     procedural.centerCheckPoint = centre.createChild("Center_Check_Point");
 

@@ -78,6 +78,10 @@ TEST_F(Standing, AfterAKnockOutItLiesLimpThenGetsUpAgain) {
 
 TEST_F(Standing, DroppedOffTheLedgeItGoesLooseLandsAndStandsAgain) {
     engine.loadScene(engine.addScene(sandbox::kName, buildSandbox));
+    // The sandbox's opponent walks up to the player and strikes it; its blows shove the player
+    // towards the ledge, into the reach of the fighter landing below it, which then fights
+    // instead of standing. The landing is what is tested here.
+    engine.destroy(*engine.find(sandbox::kOpponentName));
     kn::Object& root = *engine.find(sandbox::kLedgeFighterName);
     auto* hub = root.getComponent<KT_Dependencies>();
     Fighter f{root, *hub, *hub->player, *hub->state, *hub->procedural};

@@ -250,7 +250,7 @@ TEST_F(Controller, KneelingLowersTheFighterAndReleasingStandsItUp) {
     m.inputs.keyKneel_Input = false;
     step();
     EXPECT_FALSE(m.controller.kneeling);
-    step(100);
+    step(150);  // the legs come back at the template's slow rate of 2
     EXPECT_LT(kn::angleBetween(m.body.rig.legLeftJoint->targetRotation, kn::kIdentity), 0.5f);
     EXPECT_LT(kn::angleBetween(m.body.rig.footRightJoint->targetRotation, kn::kIdentity), 0.5f);
     EXPECT_NEAR(m.body.rootHeight(), kFighterPelvisHeight, 0.08f);

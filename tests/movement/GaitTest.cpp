@@ -130,7 +130,7 @@ TEST_F(Gait, AfterAKnockOutTheLegsReturnToRest) {
     m.body.state.impactDir = {0, 0, 1};
     m.body.state.KnockedOut();
     ASSERT_GT(stepUntil([&] { return m.body.upright(); }, 600), 0);
-    step(100);
+    step(150);  // the legs come back at the template's slow rate of 2
     EXPECT_LT(legsAwayFromRest(m), 1);
     EXPECT_NEAR(m.body.rootHeight(), kFighterPelvisHeight, 0.1f);
 }

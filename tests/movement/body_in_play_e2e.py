@@ -2,7 +2,8 @@
 """The body as a player meets it, through the real binary on the sandbox with a fixed seed:
 standing up from a kneel brings the pelvis back to its height without a hop, and a jump starts
 only from a fresh press, never from one made while the fighter could not jump; knocked out onto
-the floor, it gets up without being thrown into the air."""
+the floor, it gets up without being thrown into the air with its feet on the floor; pushed hard
+on the upper body, it keeps its feet, its joints hold and it comes to rest standing."""
 import os
 import subprocess
 import sys
@@ -13,15 +14,36 @@ from kinetra_run import run_headless  # noqa: E402
 kinetra, work = sys.argv[1], sys.argv[2]
 STANDING_PELVIS = 0.97
 HOP = 0.05  # m above standing that a stand-up may lift the pelvis
+SEED = ["--seed", "1"]
+
+# The sandbox's opponent walks up to the player and strikes it, which would spoil every run
+# here but the opponent's own. Its walk sets its pelvis's speed every step, so a shove on its
+# feet is gone in the next one: it is knocked out first and then shoved, and it slides far
+# beyond the 5 m it sees, where it stays once up again. ("enemy" would be the newest opponent,
+# the fighter on the ledge.)
+SHOVE_OPPONENT_AWAY = ["0.1 knockout Opponent", "0.1 impulse Opponent Root 500 0 500"]
 
 
 def player_run(name, seconds, lines):
-    report = run_headless(kinetra, work, name, seconds, lines)
+    report = run_headless(kinetra, work, name, seconds, SHOVE_OPPONENT_AWAY + lines, options=SEED)
     return next(fighter for fighter in report["fighters"] if fighter["player"])
 
 
 def pelvis_heights(player, t0, t1=1e9):
     return [sample[2] for sample in player["trace"] if t0 <= sample[0] <= t1]
+
+
+def speed_between(trace, t0, t1):
+    """Mean horizontal speed of the root between two trace times, m/s ([t, x, y, z, tilt])."""
+    a = min(trace, key=lambda s: abs(s[0] - t0))
+    b = min(trace, key=lambda s: abs(s[0] - t1))
+    return ((b[1] - a[1]) ** 2 + (b[3] - a[3]) ** 2) ** 0.5 / (b[0] - a[0])
+
+
+def on_its_feet(player, what):
+    assert player["alive"] and player["active"] and player["balanced"] and not player["knocked_out"], (what, player)
+    assert not player["non_finite_bodies"], (what, "a body went non-finite")
+    assert abs(player["root"][1] - STANDING_PELVIS) < 0.05, (what, "standing height", player["root"])
 
 
 # A kneel held for 2 s lowers the pelvis; released, it rises back to standing and no higher.
@@ -30,7 +52,7 @@ assert min(pelvis_heights(kneel, 2.0, 3.0)) < STANDING_PELVIS - 0.3, ("kneeling"
 risen = pelvis_heights(kneel, 3.0)
 assert max(risen) < STANDING_PELVIS + HOP, ("stand-up hop", max(risen))
 assert abs(risen[-1] - STANDING_PELVIS) < 0.05, ("stood up", risen[-1])
-assert kneel["balanced"] and kneel["active"], kneel
+on_its_feet(kneel, "kneel")
 
 # Two presses, the second while the first jump is still high in the air: only the first jumps.
 # The pelvis falls all the way down from the second press, and never rises to a jump's height
@@ -43,29 +65,45 @@ landed = next(s[0] for s in jumps["trace"] if s[0] > 2.0 and s[2] < STANDING_PEL
 falling = pelvis_heights(jumps, 2.0, landed)
 assert all(b <= a + 0.01 for a, b in zip(falling, falling[1:])), ("turned upward in the air", falling)
 assert max(pelvis_heights(jumps, landed)) < STANDING_PELVIS + 0.15, ("a late jump", jumps["trace"])
-assert jumps["balanced"] and jumps["active"], jumps
+on_its_feet(jumps, "late press")
+
+# A press 0.6 s into a knock-out is forgotten: once up again 3 s later, the fighter stays down.
+ko_press = player_run("knocked_out_press", 9, ["1.0 knockout player", "1.0 impulse player Head 0 0 -80",
+                                               "1.6 key press Space"])
+assert max(pelvis_heights(ko_press, 3.0)) < STANDING_PELVIS + HOP, ("jumped once up", ko_press["trace"])
+on_its_feet(ko_press, "press while knocked out")
 
 # Knocked out and thrown onto its back, its front or its side: it lies its two seconds, then the
-# root's spring swings it upright. It rises to little above standing, both feet stay near the
-# floor while it gets up, and it ends on its feet. (On the old getting-up damper of 500 the swing
-# threw the pelvis to 2.2 m and the feet 1.7 m up.)
-GETTING_UP_RISE = 0.12  # m above standing
-GETTING_UP_FEET = 0.15  # m: the lower foot above the floor
+# root's spring swings it upright. It rises to no more than a hop above standing, both feet stay
+# on the floor while it gets up (within 5 mm on this damper), and it ends on its feet. (On the
+# old getting-up damper of 500 the swing threw the pelvis to 2.2 m and the feet 1.7 m up.)
+GETTING_UP_FEET = 0.05  # m: the lower foot above the floor
 KNOCKED_DOWN = 1.0  # s
 RECOVERY = KNOCKED_DOWN + 2.0  # it lies two seconds once it is down
-# The sandbox's opponent would walk up and strike the fighter as it gets up: it is shoved first
-# out beyond the 5 m it sees, where it stays.
-SHOVE_OPPONENT_AWAY = "0.1 impulse enemy Root 700 0 0"
 for name, push in [("onto its back", "0 0 -80"), ("onto its front", "0 0 80"), ("sideways", "80 0 0")]:
-    ko = player_run("knockout", 9, [SHOVE_OPPONENT_AWAY, f"{KNOCKED_DOWN} knockout player",
-                                    f"{KNOCKED_DOWN} impulse player Head {push}"])
+    ko = player_run("knockout", 9, [f"{KNOCKED_DOWN} knockout player", f"{KNOCKED_DOWN} impulse player Head {push}"])
     lying = pelvis_heights(ko, KNOCKED_DOWN + 1.0, RECOVERY)
     assert max(lying) < 0.35, (name, "lies on the floor", lying)
     rising = pelvis_heights(ko, RECOVERY)
-    assert max(rising) < STANDING_PELVIS + GETTING_UP_RISE, (name, "thrown up getting up", max(rising))
+    assert max(rising) < STANDING_PELVIS + HOP, (name, "thrown up getting up", max(rising))
     assert ko["getting_up_feet_lift_m"] < GETTING_UP_FEET, (name, "feet off the floor", ko["getting_up_feet_lift_m"])
     assert abs(rising[-1] - STANDING_PELVIS) < 0.05, (name, "stood up", rising[-1])
-    assert ko["balanced"] and ko["active"] and not ko["knocked_out"], (name, ko)
+    on_its_feet(ko, name)
+
+# Pushed on the upper body from behind, from the front and from the side, moderately and
+# hard: the fighter keeps its feet, its joints hold, and it is standing still again within
+# four seconds, where the push let it go.
+PUSHED = 1.0  # s
+for strength in (250, 600):
+    for side, impulse in [("from behind", f"0 0 {strength}"), ("from the front", f"0 0 -{strength}"),
+                          ("from the side", f"{strength} 0 0")]:
+        what = (f"{strength} N s", side)
+        pushed = player_run("push", PUSHED + 4.5, [f"{PUSHED} impulse player Body_Upper {impulse}"])
+        on_its_feet(pushed, what)
+        assert pushed["max_tilt_deg"] < 20, (what, "tilt", pushed["max_tilt_deg"])
+        assert pushed["min_root_height"] > STANDING_PELVIS - 0.1, (what, "fell", pushed["min_root_height"])
+        assert pushed["max_joint_gap_mm"] < 5, (what, "joint gap", pushed["max_joint_gap_mm"])
+        assert speed_between(pushed["trace"], PUSHED + 4.0, PUSHED + 4.5) < 0.05, (what, "still moving")
 
 # A knockout aimed at no fighter says which line it was and the run goes on.
 script = os.path.join(work, "bad_knockout.txt")
@@ -75,4 +113,4 @@ done = subprocess.run([kinetra, "--headless", "--scene", "Sandbox", "--seconds",
                       env=dict(os.environ, ALSOFT_DRIVERS="null"), capture_output=True, text=True, timeout=120)
 assert done.returncode == 0, done.stderr
 assert "script line 2" in done.stderr and "no fighter 'Nobody'" in done.stderr, done.stderr
-print("body in play e2e: kneel and knock-out stand-ups and late jump press passed")
+print("body in play e2e: stand-ups, late jump presses and pushes passed")
