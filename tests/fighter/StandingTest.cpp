@@ -78,15 +78,13 @@ TEST_F(Standing, AfterAKnockOutItLiesLimpThenGetsUpAgain) {
 
 TEST_F(Standing, DroppedOffTheLedgeItGoesLooseLandsAndStandsAgain) {
     engine.loadScene(engine.addScene(sandbox::kName, buildSandbox));
-    // The sandbox's opponent walks up to the player and strikes it; its blows shove the player
-    // towards the ledge, into the reach of the fighter landing below it, which then fights
-    // instead of standing. The landing is what is tested here.
+    // The landing is what is tested here, not a fight: the sandbox's opponent, whose blows shove
+    // the player towards the ledge, is taken out, and the dropped fighter's simple AI is switched
+    // off (down on the floor it would be within sight of the player, walk up and fight).
     engine.destroy(*engine.find(sandbox::kOpponentName));
     kn::Object& root = *engine.find(sandbox::kLedgeFighterName);
     auto* hub = root.getComponent<KT_Dependencies>();
     Fighter f{root, *hub, *hub->player, *hub->state, *hub->procedural};
-    // Down on the floor it would be within sight of the player, walk up and fight: its simple
-    // AI is switched off, so that what is watched is its own landing.
     root.getComponent<KT_Inputs>()->setEnabled(false);
     step(50);
     ASSERT_TRUE(f.upright());
