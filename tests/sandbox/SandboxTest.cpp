@@ -154,11 +154,13 @@ TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWhereItsBlowsLand) {
 TEST_F(Sandbox, TheFollowCameraKeepsItsOffsetFromThePlayer) {
     KT_Dependencies& player = hubOf(sandbox::kPlayerName);
     kn::Camera& camera = *kn::Camera::active(engine);
-    // Walked away from the camera for a second, then given a moment to settle.
+    // Walked away from the camera for a second, then left to come to rest (a released walk
+    // slides on for a few metres) and given a moment more for the camera to catch up.
     step(25);
     input.push(InputEvent::keyDown(Key::W));
     step(50);
     input.push(InputEvent::keyUp(Key::W));
+    for (int i = 0; i < 250 && glm::length(player.player->rootPhysics->velocity()) > 0.1f; ++i) step();
     step(25);
     const kn::Vec3 at = pelvis(player);
     ASSERT_GT(glm::distance(kn::Vec2(at.x, at.z), kn::Vec2(sandbox::kPlayerSpot.x, sandbox::kPlayerSpot.z)), 1);
