@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/control/FightRecord.h"
+#include "game/control/KT_ImpactDetect.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_Player.h"
@@ -73,6 +74,7 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
             status.damageTaken = record->damageTaken;
             status.knockouts = record->knockouts;
             status.maxStrikeSpeed = record->maxStrikeSpeed;
+            status.severed = record->severed;
         }
         fighters.push_back(status);
     }
@@ -83,5 +85,12 @@ bool knockOutFighter(kn::Object& part) {
     auto* hub = part.root().getComponent<KT_Dependencies>();
     if (!hub || !hub->state) return false;
     hub->state->KnockedOut();
+    return true;
+}
+
+bool severFighterPart(kn::Object& part) {
+    auto* sensor = part.getComponent<KT_ImpactDetect>();
+    if (!sensor || !sensor->severablePart()) return false;
+    sensor->DismemberOnCommand();
     return true;
 }
