@@ -22,8 +22,8 @@ constexpr kn::Vec3 kLedgeSpot{-7.05f, kLedgeTop, 0};
 constexpr const char* kPlayerName = "Player";
 constexpr const char* kOpponentName = "Opponent";
 constexpr const char* kLedgeFighterName = "Ledge_Fighter";
-// The props: boxes, a ball and a plank in a row 4 m behind the player, out of the fights'
-// way (fighters knocked back land within 2 m).
+// The props: boxes, a ball and a plank, on the player's left towards the camera, out of the way
+// of the fights (fighters knocked back land within 2 m) and of a walk away from the camera.
 struct Prop {
     const char* name;
     kn::Vec3 centre;
@@ -33,10 +33,10 @@ struct Prop {
     kn::Vec4 colour{1};
 };
 inline const Prop kProps[] = {
-    {"Box", {0.3f, 0.15f, -4}, {0.3f, 0.3f, 0.3f}, 0, 3, {0.72f, 0.50f, 0.26f, 1}},
-    {"Box_Small", {1.0f, 0.1f, -4}, {0.2f, 0.2f, 0.2f}, 0, 1.5f, {0.80f, 0.62f, 0.34f, 1}},
-    {"Ball", {1.7f, 0.12f, -4}, {0, 0, 0}, 0.12f, 1, {0.90f, 0.82f, 0.20f, 1}},
-    {"Plank", {2.6f, 0.03f, -4}, {0.2f, 0.06f, 1.4f}, 0, 4, {0.55f, 0.38f, 0.22f, 1}},
+    {"Box", {-3, 0.15f, 2.5f}, {0.3f, 0.3f, 0.3f}, 0, 3, {0.72f, 0.50f, 0.26f, 1}},
+    {"Box_Small", {-3.7f, 0.1f, 2.5f}, {0.2f, 0.2f, 0.2f}, 0, 1.5f, {0.80f, 0.62f, 0.34f, 1}},
+    {"Ball", {-3, 0.12f, 3.3f}, {0, 0, 0}, 0.12f, 1, {0.90f, 0.82f, 0.20f, 1}},
+    {"Plank", {-3.9f, 0.03f, 3.5f}, {1.4f, 0.06f, 0.2f}, 0, 4, {0.55f, 0.38f, 0.22f, 1}},
 };
 // Where the scene camera starts. The player's follow camera keeps its x and y as the offset
 // from the smoothed pelvis and its z distance in front of the fighter, looking back along -z.
