@@ -49,10 +49,7 @@ assert jumps["balanced"] and jumps["active"], jumps
 # root's spring swings it upright. It rises to little above standing, both feet stay near the
 # floor while it gets up, and it ends on its feet. (On the old getting-up damper of 500 the swing
 # threw the pelvis to 2.2 m and the feet 1.7 m up.)
-# m above standing. How high the swing carries the pelvis is chaotic: over seeds 1 to 5, thrown
-# back, forward and sideways, it rose 0.04 to 0.29 m above standing (any new body in the world,
-# such as a prop, changes the solver's order and with it which of those a seed gives).
-GETTING_UP_RISE = 0.3
+GETTING_UP_RISE = 0.12  # m above standing
 GETTING_UP_FEET = 0.15  # m: the lower foot above the floor
 KNOCKED_DOWN = 1.0  # s
 RECOVERY = KNOCKED_DOWN + 2.0  # it lies two seconds once it is down
