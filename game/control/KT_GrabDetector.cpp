@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Contact.h"
+#include "game/control/KT_Controller.h"
 #include "game/fighter/IntentFields.h"
 #include "game/fighter/KT_Dependencies.h"
 
@@ -22,10 +23,17 @@ void KT_GrabDetector::onContactBegin(const kn::Contact& contact) {
     detectedObject = contact.otherBody;
 }
 
+// Each sensor tests its own hand: the one it holds a joint for and the reach input that hand
+// grabs with. (Tested against both hands, as each sensor only ever holds its own hand's joint, a
+// sensor would forget whenever the other hand is not reaching: a one-handed grab, the only kind
+// a phone has, would then form only in a frame that runs two physics steps, and at 60 frames a
+// second almost never.)
 void KT_GrabDetector::onLateUpdate() {
-    const IntentFields* inputs = dependencies ? dependencies->inputs.get() : nullptr;
-    const bool left = inputs && inputs->mouseLeft_input;
-    const bool right = inputs && inputs->mouseRight_input;
-    if (detectedObject && !connectedJointLeft && !left) Forget();
-    if (detectedObject && !connectedJointRight && !right) Forget();
+    if (!detectedObject || !dependencies) return;
+    const auto* controller = dynamic_cast<const KT_Controller*>(dependencies->controller.get());
+    const IntentFields* inputs = dependencies->inputs.get();
+    const bool left = controller && controller->grabDetectLeft.get() == this;
+    const kn::Ref<kn::D6Joint>& joint = left ? connectedJointLeft : connectedJointRight;
+    const bool reaching = inputs && (left ? inputs->mouseLeft_input : inputs->mouseRight_input);
+    if (!joint && !reaching) Forget();
 }

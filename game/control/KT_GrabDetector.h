@@ -1,10 +1,7 @@
 #pragma once
 // A hand's grab sensor: it remembers the last body it touched on a grabbable layer that is not
-// part of its own fighter, until the end of a frame in which nothing keeps the memory: the
-// controller's grab (KT_Controller::Grab) makes its joint to that body. A sensor forgets at the
-// end of every frame in which the reach input of the other hand is off, and also when its own
-// hand's input is off and it holds no joint: each sensor only ever holds its own hand's joint,
-// so the test of the other hand's joint always finds none.
+// part of its own fighter, for the controller's grab (KT_Controller::Grab) to make its joint to.
+// It forgets at the end of a frame in which its hand neither reaches nor holds a joint.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/D6Joint.h"
