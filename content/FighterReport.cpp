@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/D6Joint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -46,8 +47,12 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
         status.hp = hub->health ? hub->health->playerHealth : 0;  // none before the fighter has hit points
         status.root = &hub->player->rootPhysics->object();
         status.lean = hub->procedural ? hub->procedural->leanDistance() : 0;
+        // Its joints: those in its tree (a grab's too) and those of its parts cut off, which
+        // still hold what hangs from them (a cut-off arm its hand).
         for (const kn::Joint* joint : state->object().getComponentsInChildren<kn::Joint>())
             status.maxJointGapMm = std::max(status.maxJointGapMm, joint->widestAnchorGap() * 1000);
+        for (const kn::Ref<kn::D6Joint>& joint : hub->player->playerJoints)
+            if (joint) status.maxJointGapMm = std::max(status.maxJointGapMm, joint->widestAnchorGap() * 1000);
         if (const KT_Procedural* procedural = hub->procedural.get()) {
             status.offBalance = procedural->isOffBalance();
             const kn::RigidBody* foot = nullptr;

@@ -43,7 +43,9 @@ kn::Object& prop(kn::Scene& scene, const sandbox::Prop& p) {
         o.addComponent<kn::BoxCollider>().size = p.size;
         o.addComponent<kn::MeshRenderer>(kn::primitives::box(p.size), paint);
     }
-    o.addComponent<kn::RigidBody>().mass = p.mass;
+    auto& body = o.addComponent<kn::RigidBody>();
+    body.mass = p.mass;
+    body.continuousCollision = true;  // thrown, it strikes what it meets
     return o;
 }
 

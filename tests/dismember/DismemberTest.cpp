@@ -220,3 +220,36 @@ TEST_P(Dismember, EveryPartCutOffInTurnLiesOnTheFloorWithItsJointsClosed) {
 
 }  // namespace
 }  // namespace dismember_test
+
+namespace dismember_test {
+namespace {
+
+// A small body fired at 400 m/s into the upper arm from the side cuts it off; arm and hand fall
+// to the floor together, the hand still on the arm, and both faces of the cut show.
+TEST_P(Dismember, ASmallBodyAt400MetresASecondCutsOffAnArm) {
+    Mover m = fighter();
+    const kn::Vec3 arm = body(m, BP::armLeft).position();
+    kn::Object& shot = engine.createObject("Shot");
+    shot.transform().localPosition = arm + kn::Vec3(-3, 0, 0);
+    shot.addComponent<kn::SphereCollider>().radius = 0.03f;
+    auto& bullet = shot.addComponent<kn::RigidBody>();
+    bullet.mass = 0.1f;
+    bullet.continuousCollision = true;
+    step();
+    bullet.setVelocity({400, 0, 0});
+    step(3);
+    EXPECT_EQ(severed(m), std::vector<std::string>{"Arm_Left"});
+    EXPECT_TRUE(shows(dismember(m).armLeftSelfWound) && shows(dismember(m).armLeftOtherWound));
+    EXPECT_TRUE(m.body.state.isAlive);
+    step(100);
+    for (BP part : {BP::armLeft, BP::handLeft}) {
+        SCOPED_TRACE(objectNameOf(part));
+        EXPECT_TRUE(cutOff(m, part));
+        EXPECT_LT(body(m, part).position().y, 0.35f);
+    }
+    EXPECT_EQ(joint(m, BP::handLeft).connectedBody.get(), &body(m, BP::armLeft));
+    EXPECT_LT(joint(m, BP::handLeft).widestAnchorGap(), 0.01f);
+}
+
+}  // namespace
+}  // namespace dismember_test
