@@ -41,6 +41,15 @@ assert run["Player"]["max_joint_gap_mm"] < 10, run["Player"]["max_joint_gap_mm"]
 assert run["Ledge_Fighter"]["severed"] == ["Leg_Left", "Leg_Right"] and run["Ledge_Fighter"]["alive"], run["Ledge_Fighter"]
 
 
+# The sandbox's ball (1 kg) fired at 400 m/s from where it lies into the player's left arm, the
+# player having turned to face the opponent coming from +x: the arm is cut off, hand and all,
+# and the fighter lives. The frames show the arm and its hand falling together, the cut faces
+# red on the shoulder and on the arm's top.
+run = fighters("ball", 3, ["0.5 impulse Ball Ball 303.8 95.1 -242.2"], options=["--joint-solve", "exact"])
+assert run["Player"]["severed"] == ["Arm_Left"] and run["Player"]["alive"], run["Player"]
+assert run["Player"]["max_joint_gap_mm"] < 10, run["Player"]["max_joint_gap_mm"]
+
+
 def kinetra_run(name, lines, seconds=1):
     script = os.path.join(work, name + ".txt")
     with open(script, "w") as f:
