@@ -113,9 +113,13 @@ void KT_Controller::GrabHand(const GrabSide& side) {
         }
     }
 
-    // 2. Letting go: the input released, knocked out, dead, or a weapon in the hand. The joint
-    //    stops holding at once; its component goes at the end of the frame.
-    if (grabbing && (!(inputSnapshot(*dependencies).*side.input) || state.isKnockedOut || !state.isAlive || weaponHeld)) {
+    // 2. Letting go: the input released, knocked out, dead, or a weapon in the hand; also when
+    //    the held body is gone (destroyed, a joint with no body would hold the hand to the world).
+    //    The joint stops holding at once; its component goes at the end of the frame.
+    const kn::D6Joint* held = sensor ? (sensor->*side.connectedJoint).get() : nullptr;
+    const bool heldGone = held && !held->connectedBody;
+    if (grabbing && (!(inputSnapshot(*dependencies).*side.input) || state.isKnockedOut || !state.isAlive || weaponHeld ||
+                     heldGone)) {
         grabbing = false;
         if (sensor && sensor->*side.connectedJoint) {
             sensor->Forget();

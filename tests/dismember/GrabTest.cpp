@@ -112,6 +112,12 @@ TEST_P(Grabs, AReachingHandHoldsOnAtTheNextStepUntilItLetsGo) {
     EXPECT_FALSE(m.controller.grabbing(true));
     EXPECT_EQ(grabJoint(m, true), nullptr);
     EXPECT_TRUE(m.controller.grabbing(false));
+
+    // A held body destroyed: the hand is not left holding on to the world where it was.
+    engine.destroy(right);
+    step();
+    EXPECT_FALSE(m.controller.grabbing(false));
+    EXPECT_EQ(grabJoint(m, false), nullptr);
 }
 
 // No grab starts in the air; one started on the ground lasts through a jump until it is let go.
