@@ -1,8 +1,9 @@
 #pragma once
 // What a fighter's blows have done so far, for the run report and the developer overlay: the
-// blows it took, the hit points they cost, its knock-outs, its fastest strike, the last
-// contact that counted and the parts it lost. Kept on the fighter's root by its impact sensors, those of the fighter
-// struck and those of the fighter striking, and by its dismemberment; it steers nothing.
+// blows it took, the hit points they cost, its knock-outs, its fastest strike, the last contact
+// that counted and the parts it lost. Kept on the fighter's root by its impact sensors, those of
+// the fighter struck and those of the fighter striking, and by its dismemberment; it steers
+// nothing.
 #include "engine/core/Component.h"
 
 #include <string>

@@ -22,7 +22,9 @@ constexpr float kBodyLiftShare = 1.0f / 3;
 constexpr float kFeetPressShare = 2;
 
 // The fighter a body belongs to; none for props and cut-off parts.
-KT_Dependencies* fighterOf(const kn::Ref<kn::RigidBody>& body) { return body ? KT_Dependencies::of(body->object()) : nullptr; }
+KT_Dependencies* fighterOf(const kn::Ref<kn::RigidBody>& body) {
+    return body ? KT_Dependencies::of(body->object()) : nullptr;
+}
 
 // The fighter whose bodies are held, found through any of them still on it: a held part cut off
 // meanwhile is no longer that fighter's, but its pelvis, which cannot be cut off, always is.
