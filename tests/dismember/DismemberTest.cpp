@@ -96,7 +96,7 @@ TEST_P(Dismember, EachSeverCutsItsGroupAndShowsItsWounds) {
 TEST_P(Dismember, ACutOffArmKeepsItsHandUntilThatIsCutToo) {
     Mover m = fighter();
     sever(m, BP::armLeft);
-    step(75);
+    step(150);
     ASSERT_NE(sensor(m, BP::handLeft), nullptr);
     EXPECT_EQ(joint(m, BP::handLeft).connectedBody.get(), &body(m, BP::armLeft));
     EXPECT_LT(joint(m, BP::handLeft).widestAnchorGap(), 0.01f);
