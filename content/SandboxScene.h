@@ -33,10 +33,10 @@ struct Prop {
     kn::Vec4 colour{1};
 };
 inline const Prop kProps[] = {
-    {"Box", {-3, 0.15f, 2.5f}, {0.3f, 0.3f, 0.3f}, 0, 3, {0.72f, 0.50f, 0.26f, 1}},
-    {"Box_Small", {-3.7f, 0.1f, 2.5f}, {0.2f, 0.2f, 0.2f}, 0, 1.5f, {0.80f, 0.62f, 0.34f, 1}},
-    {"Ball", {-3, 0.12f, 3.3f}, {0, 0, 0}, 0.12f, 1, {0.90f, 0.82f, 0.20f, 1}},
-    {"Plank", {-3.9f, 0.03f, 3.5f}, {1.4f, 0.06f, 0.2f}, 0, 4, {0.55f, 0.38f, 0.22f, 1}},
+    {"Box", {-3.5f, 0.15f, 2}, {0.3f, 0.3f, 0.3f}, 0, 3, {0.72f, 0.50f, 0.26f, 1}},
+    {"Box_Small", {-4.2f, 0.1f, 2}, {0.2f, 0.2f, 0.2f}, 0, 1.5f, {0.80f, 0.62f, 0.34f, 1}},
+    {"Ball", {-3.5f, 0.12f, 2.8f}, {0, 0, 0}, 0.12f, 1, {0.90f, 0.82f, 0.20f, 1}},
+    {"Plank", {-4.4f, 0.03f, 3}, {1.4f, 0.06f, 0.2f}, 0, 4, {0.55f, 0.38f, 0.22f, 1}},
 };
 // Where the scene camera starts. The player's follow camera keeps its x and y as the offset
 // from the smoothed pelvis and its z distance in front of the fighter, looking back along -z.

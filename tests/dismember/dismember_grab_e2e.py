@@ -47,7 +47,7 @@ assert run["Ledge_Fighter"]["severed"] == ["Leg_Left", "Leg_Right"] and run["Led
 # make the shot miss; every shot leaves the joints closed. The frames show the arm and its hand
 # flying off together, the cut faces red on the shoulder and on the arm's top, and both lying
 # together on the floor 4 m away.
-BALL = (-3, 0.12, 3.3)
+BALL = (-3.5, 0.12, 2.8)  # where the sandbox puts it
 ARM = (0.8, 1.31, 0.27)  # the left arm's centre at 0.5 s, the player facing +x
 cut = []
 for dz in (-0.03, 0, 0.03):
