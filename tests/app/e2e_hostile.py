@@ -34,13 +34,8 @@ for blow in ["1e4", "1e5", "1e18", "1e24", "1e30"]:
         name = f"blow_{part}_{blow}"
         report = run_headless(kinetra, work, name, 2, [f"0.5 impulse player {part} 0 -{blow} 0"])
         finite_report(name, report)
-        # From 1e5 on, parts reaching the floor are fast enough to be cut off, and a fighter cut
-        # apart so is not yet kept above the floor (see the dismemberment issue's notes): the
-        # floor is asked of the fighters that kept their parts.
         if blow in ("1e4", "1e5"):
             for fighter in report["fighters"]:
-                if blow == "1e5" and fighter["severed"]:
-                    continue
                 assert fighter["min_root_height"] > FLOOR_UNDERSIDE, f"{name}: {fighter['name']} went through the floor"
     name = f"blow_sideways_{blow}"
     finite_report(name, run_headless(kinetra, work, name, 2, [f"0.5 impulse player Root {blow} 0 0"]))

@@ -3,7 +3,6 @@
 #include "FighterWorld.h"
 
 #include "game/control/KT_Controller.h"
-#include "game/weapons/KT_Dismemberment.h"
 
 #include <cmath>
 #include <cstdio>
@@ -60,10 +59,8 @@ std::string faults(const Fighter& f, bool onTheFloor) {
 }
 
 // Blows from 1e3 to 1e30 N·s on every part, down, down at 45° and up: the struck part moves
-// as fast as the game can ever make it. The joints and contacts are what is tried here, so the
-// fighter keeps its parts: from 1e5 N·s on, every part that reaches the floor is fast enough to
-// be cut off, and what is left of a fighter cut apart by such a blow does not yet stay above the
-// floor (on either joint solve; see the dismemberment issue's notes).
+// as fast as the game can ever make it. From 1e5 N·s on, every part that reaches the floor is
+// fast enough to be cut off: what is cut off and what is left stay above the floor alike.
 TEST_F(Extremes, BlowsOfAnySizeOnAnyPartLeaveEveryBodyFiniteAndAboveTheFloor) {
     const float kBlows[] = {1e3f, 1e4f, 1e5f, 1e6f, 1e9f, 1e12f, 1e15f, 1e18f, 1e21f, 1e24f, 1e27f, 1e30f};
     struct Direction {
@@ -78,9 +75,7 @@ TEST_F(Extremes, BlowsOfAnySizeOnAnyPartLeaveEveryBodyFiniteAndAboveTheFloor) {
     for (const Direction& direction : kDirections) {
         for (const char* part : kPartNames) {
             for (float blow : kBlows) {
-                Fighter f = spawn({}, kn::Vec3(0), [](kn::Object& built) {
-                    built.getComponent<KT_Dismemberment>()->setEnabled(false);
-                });
+                Fighter f = spawn();
                 step(5);
                 f.root.findDescendant(part)->getComponent<kn::RigidBody>()->addForce(direction.unit * blow,
                                                                                        kn::ForceMode::Impulse);
