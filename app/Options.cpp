@@ -23,6 +23,8 @@ const char* const kUsage = R"(usage: kinetra [options]
   --mobile              the phone's on-screen stick and buttons, driven by mouse or touch
   --autoplay            the computer fights for the player too, so the fight plays itself
   --poses DIR           render the fighter holding each of its poses into DIR, then exit
+  --joint-solve exact|iterative
+                        how the physics solves the joints (default: the physics' own)
   --help                this text
 
 script lines: the time in game seconds, then one of
@@ -32,6 +34,7 @@ script lines: the time in game seconds, then one of
   wheel DY
   impulse TARGET PART X Y Z   TARGET: player, enemy or an object's name; PART: an object below it
   knockout TARGET             knocks that fighter out, as a knock-out blow to the head would
+  sever TARGET PART           cuts PART (Head, Arm_Left, ...) off that fighter, as a severing blow would
   timescale X
   screenshot FILE
 '#' starts a comment.
@@ -104,6 +107,15 @@ bool quality(RunOptions& o, std::string_view v, std::string& error) {
     return true;
 }
 
+bool jointSolve(RunOptions& o, std::string_view v, std::string& error) {
+    if (v != "exact" && v != "iterative") {
+        error = "--joint-solve needs exact or iterative, not '" + std::string(v) + "'";
+        return false;
+    }
+    o.exactJointSolve = v == "exact";
+    return true;
+}
+
 template <std::string RunOptions::*field>
 bool text(RunOptions& o, std::string_view v, std::string&) {
     o.*field = std::string(v);
@@ -127,6 +139,7 @@ const OptionSpec kOptions[] = {
     {"--fps", fps, nullptr},
     {"--prefs", text<&RunOptions::prefsPath>, nullptr},
     {"--quality", quality, nullptr},
+    {"--joint-solve", jointSolve, nullptr},
 };
 
 const OptionSpec* find(std::string_view name) {

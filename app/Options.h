@@ -22,6 +22,7 @@ struct RunOptions {
     bool verbose = false;         // what the interface did, a line each on standard output
     bool mobile = false;          // the phone's on-screen controls instead of keyboard and mouse
     bool autoplay = false;        // the simple AI fights for the player too: the fight plays itself
+    std::optional<bool> exactJointSolve;  // --joint-solve exact|iterative; none: the physics' default
     bool help = false;
 
     // Seconds each frame advances, or none for frames that follow the wall clock.

@@ -57,6 +57,12 @@ std::string quoted(const std::string& s) {
 
 std::string boolean(bool b) { return b ? "true" : "false"; }
 
+std::string names(const std::vector<std::string>& list) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + quoted(list[i]);
+    return out + "]";
+}
+
 std::string vec3(Vec3 v) { return "[" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + "]"; }
 
 }  // namespace
@@ -138,6 +144,7 @@ std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_
             << ", \"non_finite_bodies\": " << boolean(r.everNonFinite)
             << ",\n     \"hits_taken\": " << r.last.hitsTaken << ", \"damage_taken\": " << number(r.last.damageTaken)
             << ", \"knockouts\": " << r.last.knockouts << ", \"max_strike_speed\": " << number(r.last.maxStrikeSpeed)
+            << ", \"severed\": " << names(r.last.severed)
             << ",\n     \"trace\": [";
         for (std::size_t k = 0; k < r.trace.size(); ++k) {
             const TracePoint& p = r.trace[k];

@@ -36,13 +36,13 @@ private:
 
 void complain(const std::string& message) { std::fprintf(stderr, "kinetra: %s\n", message.c_str()); }
 
-bool readScript(const std::string& path, Script& script) {
+bool readScript(const std::string& path, const ScriptNames& names, Script& script) {
     std::string text, error;
     if (!readScriptFile(path, text, error)) {
         complain(error);
         return false;
     }
-    script = parseScript(text);
+    script = parseScript(text, names);
     for (const ScriptError& e : script.errors)
         std::fprintf(stderr, "kinetra: %s line %d: %s\n", path.c_str(), e.line, e.message.c_str());
     return script.errors.empty();
@@ -79,7 +79,7 @@ int runGame(const RunOptions& options, const Game& game) {
         return 2;
     }
     Script script;
-    if (!options.scriptPath.empty() && !readScript(options.scriptPath, script)) return 2;
+    if (!options.scriptPath.empty() && !readScript(options.scriptPath, {game.severableParts}, script)) return 2;
     if (!options.prefsPath.empty()) Preferences::shared().setPath(options.prefsPath);
 
     // These go in the reverse of their order here: the engine's modules first, while the window
@@ -93,6 +93,8 @@ int runGame(const RunOptions& options, const Game& game) {
     // and sound after everything has moved.
     Input& input = engine.addModule<Input>();
     PhysicsWorld& physics = PhysicsWorld::of(engine);
+    if (options.exactJointSolve)
+        physics.setJointSolve(*options.exactJointSolve ? PhysicsWorld::JointSolve::Exact : PhysicsWorld::JointSolve::Iterative);
     engine.addModule<StepTimer>(physics, report);
     Ui& ui = engine.addModule<Ui>(engine);
     Renderer& renderer = Renderer::of(engine);
@@ -162,7 +164,7 @@ int runGame(const RunOptions& options, const Game& game) {
     }
 
     engine.loadScene(sceneIndex);
-    ScriptPlayer player(std::move(script.commands), game.knockOut);
+    ScriptPlayer player(std::move(script.commands), game.knockOut, game.sever);
     const std::optional<double> fixedFrame = options.fixedFrameTime();
     const bool finalPicture = !options.screenshotPath.empty();
     int status = 0;

@@ -18,6 +18,9 @@ struct Game {
     FighterSource fighters;
     // Knocks out a fighter (the script's knockout command); none before the game has fighters.
     FighterKnockOut knockOut;
+    // Cuts a part off a fighter (the script's sever command), and the names its PART may take.
+    FighterSever sever;
+    std::vector<std::string> severableParts;
     // Hands the player's fighter to the phone's on-screen controls (--mobile).
     std::function<void(kn::Engine&)> enterMobileMode;
     // Hands the player's fighter to the simple AI (--autoplay).

@@ -35,7 +35,8 @@ bool number(std::string_view text, double& value) {
 // Parses one line's words after the time into command; the complaint on failure.
 class LineParser {
 public:
-    LineParser(std::vector<std::string_view> w, ScriptCommand& command) : w_(std::move(w)), c_(command) {}
+    LineParser(std::vector<std::string_view> w, ScriptCommand& command, const ScriptNames& names)
+        : w_(std::move(w)), c_(command), names_(names) {}
 
     std::string parse() {
         std::string_view verb = w_[1];
@@ -44,10 +45,11 @@ public:
         if (verb == "wheel") return wheel();
         if (verb == "impulse") return impulse();
         if (verb == "knockout") return knockout();
+        if (verb == "sever") return sever();
         if (verb == "timescale") return timescale();
         if (verb == "screenshot") return screenshot();
         return "unknown command '" + std::string(verb) +
-               "' (expected key, mouse, wheel, impulse, knockout, timescale or screenshot)";
+               "' (expected key, mouse, wheel, impulse, knockout, sever, timescale or screenshot)";
     }
 
 private:
@@ -131,6 +133,18 @@ private:
         return "";
     }
 
+    std::string sever() {
+        if (auto bad = arity(4, "T sever TARGET PART"); !bad.empty()) return bad;
+        c_.kind = ScriptCommand::Kind::Sever;
+        c_.target = std::string(w_[2]);
+        c_.part = std::string(w_[3]);
+        const std::vector<std::string>& parts = names_.severableParts;
+        if (parts.empty() || std::find(parts.begin(), parts.end(), c_.part) != parts.end()) return "";
+        std::string list;
+        for (const std::string& p : parts) list += (list.empty() ? "" : ", ") + p;
+        return "'" + c_.part + "' is no part that can be cut off (" + list + ")";
+    }
+
     std::string timescale() {
         if (auto bad = arity(3, "T timescale X"); !bad.empty()) return bad;
         c_.kind = ScriptCommand::Kind::TimeScale;
@@ -151,6 +165,7 @@ private:
 
     std::vector<std::string_view> w_;
     ScriptCommand& c_;
+    const ScriptNames& names_;
 };
 
 }  // namespace
@@ -186,7 +201,7 @@ bool readScriptFile(const std::string& path, std::string& text, std::string& err
     return true;
 }
 
-Script parseScript(std::string_view text) {
+Script parseScript(std::string_view text, const ScriptNames& names) {
     Script script;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -208,7 +223,7 @@ Script parseScript(std::string_view text) {
         } else if (w.size() < 2) {
             problem = "a time without a command";
         } else {
-            problem = LineParser(w, command).parse();
+            problem = LineParser(w, command, names).parse();
         }
         if (problem.empty()) {
             script.commands.push_back(std::move(command));

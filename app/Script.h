@@ -7,6 +7,7 @@
 //   T wheel DY                      steps, > 0 away from the user
 //   T impulse TARGET PART X Y Z     N·s on the part's rigid body
 //   T knockout TARGET               the fighter knocked out, as by a knock-out blow
+//   T sever TARGET PART             the part cut off the fighter, as by a severing blow
 //   T timescale X
 //   T screenshot FILE
 #include "engine/core/Math.h"
@@ -19,7 +20,7 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum class Kind { Key, MouseButton, MouseMove, Wheel, Impulse, KnockOut, TimeScale, Screenshot };
+    enum class Kind { Key, MouseButton, MouseMove, Wheel, Impulse, KnockOut, Sever, TimeScale, Screenshot };
     enum class Action { Down, Up, Press };
 
     double time = 0;  // s of game time from the start of the run
@@ -29,7 +30,7 @@ struct ScriptCommand {
     kn::Key key = kn::Key::Unknown;     // Key
     kn::MouseButton button = kn::MouseButton::Left;
     kn::Vec2 delta{0};                  // MouseMove; Wheel in y
-    std::string target, part;           // Impulse; KnockOut the target only
+    std::string target, part;           // Impulse, Sever; KnockOut the target only
     kn::Vec3 impulse{0};                // Impulse
     float timeScale = 1;                // TimeScale
     std::string path;                   // Screenshot
@@ -45,7 +46,12 @@ struct Script {
     std::vector<ScriptError> errors;      // every bad line; a script with any is not run
 };
 
-Script parseScript(std::string_view text);
+// What the game lets a script name, so that a misspelt name is caught before the run starts.
+struct ScriptNames {
+    std::vector<std::string> severableParts;  // PART of a sever; empty: any, checked when it runs
+};
+
+Script parseScript(std::string_view text, const ScriptNames& names = {});
 
 // A script is a regular file of at most this many bytes: about 30,000 lines.
 constexpr std::size_t kMaxScriptBytes = 1 << 20;

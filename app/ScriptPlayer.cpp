@@ -53,6 +53,16 @@ void ScriptPlayer::run(const ScriptCommand& c, Engine& engine) {
                          c.target.c_str());
         break;
     }
+    case Kind::Sever: {
+        Object* part = findPart(engine, c.target, c.part);
+        if (!part)
+            std::fprintf(stderr, "kinetra: script line %d at %.3f s: no part '%s' of '%s' (not there, or cut off already)\n",
+                         c.line, c.time, c.part.c_str(), c.target.c_str());
+        else if (!sever_ || !sever_(*part))
+            std::fprintf(stderr, "kinetra: script line %d at %.3f s: '%s' of '%s' is no fighter's part that can be cut off\n",
+                         c.line, c.time, c.part.c_str(), c.target.c_str());
+        break;
+    }
     case Kind::TimeScale: engine.time().setTimeScale(c.timeScale); break;
     case Kind::Screenshot: Renderer::of(engine).screenshot(c.path); break;
     }

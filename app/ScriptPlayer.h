@@ -13,15 +13,15 @@ class Object;
 
 class ScriptPlayer {
 public:
-    // knockOut serves the knockout command; without it the command only complains.
-    explicit ScriptPlayer(std::vector<ScriptCommand> commands, FighterKnockOut knockOut = {})
-        : commands_(std::move(commands)), knockOut_(std::move(knockOut)) {}
+    // knockOut and sever serve the knockout and sever commands; without them those only complain.
+    explicit ScriptPlayer(std::vector<ScriptCommand> commands, FighterKnockOut knockOut = {}, FighterSever sever = {})
+        : commands_(std::move(commands)), knockOut_(std::move(knockOut)), sever_(std::move(sever)) {}
 
     // Runs every command due by runTime (seconds of the run's clock), just before the frame
     // that reaches it. A key press lets go in the frame after it went down.
     void runDue(double runTime, kn::Engine& engine);
 
-    // The object the impulse of a command acts on (a knockout's: the fighter's "Root"): PART at
+    // The object the impulse or sever of a command acts on (a knockout's: the fighter's "Root"): PART at
     // or below TARGET, where TARGET is
     // "player" (the object tagged "Player"), "enemy" (the newest opponent, whose parts are
     // tagged "Enemy") or an object's name. None when there is no such part.
@@ -32,6 +32,7 @@ private:
 
     std::vector<ScriptCommand> commands_;
     FighterKnockOut knockOut_;
+    FighterSever sever_;
     std::size_t next_ = 0;
     std::vector<kn::Key> releaseNextFrame_;
 };

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     }
     try {
         return runGame(*options,
-                       {.addScenes = addBuildList, .fighters = fighterSource(), .knockOut = fighterKnockOut(), .enterMobileMode = enterMobileMode,
+                       {.addScenes = addBuildList, .fighters = fighterSource(), .knockOut = fighterKnockOut(),
+                        .sever = fighterSever(), .severableParts = severablePartNames(), .enterMobileMode = enterMobileMode,
                         .enterAutoplay = enterAutoplay,
                         .renderPoses = renderPoseGallery});
     } catch (const std::exception& e) {

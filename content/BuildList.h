@@ -1,6 +1,6 @@
 #pragma once
 // The game's scenes in build order, what the runner reports of its fighters, and how its script
-// knocks one out.
+// knocks one out or cuts a part off one.
 #include "content/FighterSource.h"
 
 namespace kn {
@@ -17,3 +17,7 @@ FighterSource fighterSource();
 
 // Knocks out a fighter for the runner's script.
 FighterKnockOut fighterKnockOut();
+
+// Cuts a part off a fighter for the runner's script, and the names of the parts that can be cut.
+FighterSever fighterSever();
+std::vector<std::string> severablePartNames();

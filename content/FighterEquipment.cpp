@@ -1,6 +1,8 @@
 #include "content/FighterEquipment.h"
 
 #include "content/BaseCharacterStats.h"
+#include "content/FighterDismemberment.h"
+#include "content/FighterLayers.h"
 #include "content/FighterTemplate.h"
 #include "content/FootDustEffect.h"
 #include "content/SoundSourceTemplate.h"
@@ -11,6 +13,7 @@
 #include "game/control/KT_Inputs.h"
 #include "game/control/FightRecord.h"
 #include "game/control/KT_Controller.h"
+#include "game/control/KT_GrabDetector.h"
 #include "game/control/KT_ImpactDetect.h"
 #include "game/control/KT_Sound.h"
 #include "game/fighter/BodyParts.h"
@@ -118,6 +121,19 @@ void addStrikingLimbs(kn::Object& fighter, KT_Dependencies& hub) {
     controller.rightShoe = partOf(fighter, BodyPart::footRight).getComponent<kn::RigidBody>();
 }
 
+// Each forearm grabs with its fist: a grab's joint holds on there.
+void addGrabSensors(kn::Object& fighter, KT_Dependencies& hub) {
+    KT_Controller& controller = *fighter.getComponent<KT_Controller>();
+    for (const StrikingPieces& side : kStrikingPieces) {
+        kn::Object& forearm = partOf(fighter, side.hand);
+        auto& sensor = forearm.addComponent<KT_GrabDetector>();
+        sensor.dependencies = hub;
+        sensor.grabLayers = grabbableLayers();
+        sensor.grabAnchor = forearm.findChild(side.fist)->transform().localPosition;
+        (side.hand == BodyPart::handLeft ? controller.grabDetectLeft : controller.grabDetectRight) = sensor;
+    }
+}
+
 // The base character's statistics, applied to this fighter's own components.
 void addStats(kn::Object& fighter, KT_Dependencies& hub) {
     auto& stats = fighter.addComponent<CharacterStats>();
@@ -145,4 +161,6 @@ void equipFighter(kn::Object& fighter, bool player) {
     addStats(fighter, hub);
     addImpactSensors(fighter, hub);
     addStrikingLimbs(fighter, hub);
+    addGrabSensors(fighter, hub);
+    addDismemberment(fighter, hub);
 }

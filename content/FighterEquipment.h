@@ -1,7 +1,8 @@
 #pragma once
 // What a fighter carries beyond its body, rig, state and balance: its input source, its hit
-// points, its statistics, its impact sensors, its sound service with the fighter's clips, the
-// dust under its feet and, on the player's fighter, the follow camera. The fighter template
+// points, its statistics, its impact and grab sensors, its sound service with the fighter's
+// clips, the dust under its feet, what lets it lose parts (FighterDismemberment.h) and, on the
+// player's fighter, the follow camera. The fighter template
 // calls this on the tree it has just built, before any component is created, and every piece
 // goes into the hub.
 //
@@ -11,7 +12,8 @@
 //     Camera_Follow          the player's: the smoothed pelvis the camera follows
 //     Player_Container
 //       every part           + KT_ImpactDetect
-//       Hand_Left, Hand_Right  + KT_WeaponHolder (bare hands); the shins are the kicks' shoes
+//       Hand_Left, Hand_Right  + KT_WeaponHolder (bare hands), KT_GrabDetector (holding on at
+//                                the fist); the shins are the kicks' shoes
 //       Foot_Left, Foot_Right  + KT_FootDust
 //
 // Scene references (the containers sounds and dust are spawned into) are the scene's to set.

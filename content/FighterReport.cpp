@@ -2,10 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/D6Joint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/control/FightRecord.h"
+#include "game/control/KT_ImpactDetect.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_Player.h"
@@ -45,8 +47,12 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
         status.hp = hub->health ? hub->health->playerHealth : 0;  // none before the fighter has hit points
         status.root = &hub->player->rootPhysics->object();
         status.lean = hub->procedural ? hub->procedural->leanDistance() : 0;
+        // Its joints: those in its tree (a grab's too) and those of its parts cut off, which
+        // still hold what hangs from them (a cut-off arm its hand).
         for (const kn::Joint* joint : state->object().getComponentsInChildren<kn::Joint>())
             status.maxJointGapMm = std::max(status.maxJointGapMm, joint->widestAnchorGap() * 1000);
+        for (const kn::Ref<kn::D6Joint>& joint : hub->player->playerJoints)
+            if (joint) status.maxJointGapMm = std::max(status.maxJointGapMm, joint->widestAnchorGap() * 1000);
         if (const KT_Procedural* procedural = hub->procedural.get()) {
             status.offBalance = procedural->isOffBalance();
             const kn::RigidBody* foot = nullptr;
@@ -73,6 +79,7 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
             status.damageTaken = record->damageTaken;
             status.knockouts = record->knockouts;
             status.maxStrikeSpeed = record->maxStrikeSpeed;
+            status.severed = record->severed;
         }
         fighters.push_back(status);
     }
@@ -83,5 +90,12 @@ bool knockOutFighter(kn::Object& part) {
     auto* hub = part.root().getComponent<KT_Dependencies>();
     if (!hub || !hub->state) return false;
     hub->state->KnockedOut();
+    return true;
+}
+
+bool severFighterPart(kn::Object& part) {
+    auto* sensor = part.getComponent<KT_ImpactDetect>();
+    if (!sensor || !sensor->severablePart()) return false;
+    sensor->DismemberOnCommand();
     return true;
 }

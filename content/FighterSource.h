@@ -33,6 +33,7 @@ struct FighterStatus {
     float damageTaken = 0;
     int knockouts = 0;
     float maxStrikeSpeed = 0;
+    std::vector<std::string> severed;  // the parts cut off it, in the order they were cut
     kn::Object* root = nullptr;  // the root part: its position and tilt are reported
 };
 
@@ -41,3 +42,7 @@ using FighterSource = std::function<std::vector<FighterStatus>(kn::Engine&)>;
 // Knocks out the fighter a part belongs to, as a knock-out blow would; false when the part is
 // no fighter's.
 using FighterKnockOut = std::function<bool(kn::Object& part)>;
+
+// Cuts a part off the fighter it belongs to, as a severing blow would; false when the object is
+// no fighter's part that can be cut off.
+using FighterSever = std::function<bool(kn::Object& part)>;

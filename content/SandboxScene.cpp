@@ -1,9 +1,12 @@
 #include "content/SandboxScene.h"
 
+#include "content/FighterLayers.h"
 #include "content/FighterTemplate.h"
 #include "content/HelpPanel.h"
 #include "content/TrackEachOther.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -24,6 +27,25 @@ kn::Object& block(kn::Scene& scene, std::string name, kn::Vec3 centre, kn::Vec3 
     o.transform().localPosition = centre;
     o.addComponent<kn::BoxCollider>().size = size;
     o.addComponent<kn::MeshRenderer>(kn::primitives::box(size), kn::Material::create(colour, 0.1f));
+    return o;
+}
+
+// A loose prop on the "Objects" layer, for hands to grab and carry.
+kn::Object& prop(kn::Scene& scene, const sandbox::Prop& p) {
+    kn::Object& o = scene.createObject(p.name);
+    o.layer = objectsLayer();
+    o.transform().localPosition = p.centre;
+    const auto paint = kn::Material::create(p.colour, 0.3f);
+    if (p.radius > 0) {
+        o.addComponent<kn::SphereCollider>().radius = p.radius;
+        o.addComponent<kn::MeshRenderer>(kn::primitives::sphere(p.radius), paint);
+    } else {
+        o.addComponent<kn::BoxCollider>().size = p.size;
+        o.addComponent<kn::MeshRenderer>(kn::primitives::box(p.size), paint);
+    }
+    auto& body = o.addComponent<kn::RigidBody>();
+    body.mass = p.mass;
+    body.continuousCollision = true;  // thrown, it strikes what it meets
     return o;
 }
 
@@ -66,6 +88,7 @@ void buildSandbox(kn::Scene& scene) {
     block(scene, "Ledge", kLedgeCentre, kLedgeSize, {0.62f, 0.55f, 0.45f, 1});
 
     const Containers containers{scene.createObject("Audio_Container"), scene.createObject("Particle_Container")};
+    scene.createObject("Dismember_Container").tag = "Dismember";  // cut-off parts go here
     KT_Dependencies& player = standFighter(scene, {.name = kPlayerName, .player = true, .look = kRedCorner},
                                            kPlayerSpot, kn::kForward, containers);
     KT_Dependencies& opponent = standFighter(scene, {.name = kOpponentName, .player = false, .look = kBlueCorner},
@@ -74,6 +97,7 @@ void buildSandbox(kn::Scene& scene) {
         scene, {.name = kLedgeFighterName, .player = false, .look = kBlueCorner}, kLedgeSpot, kn::kForward, containers);
     trackEachOther(player, opponent);
     trackEachOther(player, ledgeFighter);
+    for (const Prop& p : kProps) prop(scene, p);
 
     scene.createObject("Demo Manager").addComponent<KT_DemoManager>().ReinitDepenecy(player);
     scene.createObject("Fighters Panel").addComponent<FightersPanel>();

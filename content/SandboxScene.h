@@ -1,7 +1,8 @@
 #pragma once
 // The sandbox arena: a lit floor with open edges, a ledge to drop from, the player's fighter
-// under the follow camera, an opponent that walks up to it, and a second opponent on the
-// ledge, out of its reach until the player comes near. F2 shows the controls.
+// under the follow camera, an opponent that walks up to it, a second opponent on the ledge,
+// out of its reach until the player comes near, and loose props to grab and carry. Cut-off
+// parts go under "Dismember_Container". F2 shows the controls.
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 
@@ -21,6 +22,22 @@ constexpr kn::Vec3 kLedgeSpot{-7.05f, kLedgeTop, 0};
 constexpr const char* kPlayerName = "Player";
 constexpr const char* kOpponentName = "Opponent";
 constexpr const char* kLedgeFighterName = "Ledge_Fighter";
+// The props: boxes, a ball and a plank, on the player's left towards the camera, out of the way
+// of the fights (fighters knocked back land within 2 m) and of a walk away from the camera.
+struct Prop {
+    const char* name;
+    kn::Vec3 centre;
+    kn::Vec3 size{0};   // a box
+    float radius = 0;   // a ball, when above 0
+    float mass = 1;     // kg
+    kn::Vec4 colour{1};
+};
+inline const Prop kProps[] = {
+    {"Box", {-3.5f, 0.15f, 2}, {0.3f, 0.3f, 0.3f}, 0, 3, {0.72f, 0.50f, 0.26f, 1}},
+    {"Box_Small", {-4.2f, 0.1f, 2}, {0.2f, 0.2f, 0.2f}, 0, 1.5f, {0.80f, 0.62f, 0.34f, 1}},
+    {"Ball", {-3.5f, 0.12f, 2.8f}, {0, 0, 0}, 0.12f, 1, {0.90f, 0.82f, 0.20f, 1}},
+    {"Plank", {-4.4f, 0.03f, 3}, {1.4f, 0.06f, 0.2f}, 0, 4, {0.55f, 0.38f, 0.22f, 1}},
+};
 // Where the scene camera starts. The player's follow camera keeps its x and y as the offset
 // from the smoothed pelvis and its z distance in front of the fighter, looking back along -z.
 constexpr kn::Vec3 kCameraStart{0, 1.5f, 7};

@@ -111,6 +111,7 @@ void KT_Controller::onPhysicsStep() {
         Punch();
         Kick();
     }
+    Grab();
     // A press lives until this step only: one taken while limp or in the air is not kept for
     // whenever the jump can next start.
     jumpPressed = false;
@@ -223,7 +224,7 @@ void KT_Controller::Rotate() {
     const KT_State& state = *dependencies->state;
     const bool hasDirection = glm::length(moveDir) > 0;
     const bool anyShooting = shooting(*dependencies);
-    const bool grabbing = false;  // neither hand holds anything until grabbing is built
+    const bool holding = grabbingLeft || grabbingRight;
 
     if (intent.simpleAI) {
         // An AI turns to its target until it is close.
@@ -237,7 +238,7 @@ void KT_Controller::Rotate() {
         Face(kn::lookRotation(moveDir));
     } else if (anyShooting) {
         Face(kn::lookRotation(camDir));
-    } else if (headTracking && camera.rotates && state.balanced && targetDistance() > turnToTargetDistance && !grabbing) {
+    } else if (headTracking && camera.rotates && state.balanced && targetDistance() > turnToTargetDistance && !holding) {
         Face(trackerFacing());
     }
 
@@ -252,7 +253,7 @@ void KT_Controller::Rotate() {
         }
     } else if (hasDirection) {
         Face(kn::lookRotation(moveDir));
-    } else if (headTracking && !grabbing && state.balanced) {
+    } else if (headTracking && !holding && state.balanced) {
         Face(trackerFacing());
     }
 }

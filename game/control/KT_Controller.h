@@ -7,6 +7,7 @@
 //   each frame           Direction: the input direction and its smoothed copy
 //   each physics step    while alive, active and not knocked out: Move, Rotate, Jump, Kneel
 //                        while alive and not knocked out: HeadTracking, Reach, Punch, Kick
+//                        always, last: Grab
 //
 // Reach, punches and kicks (KT_ControllerStrikes.cpp): an arm reaches while its pointer button is
 // held, bending the torso with the pointer. A strike charges while its input is held: a force
@@ -15,6 +16,10 @@
 // change). A delayed reset gives the limb its drive back. The damage is the struck fighter's
 // impact sensors' to decide.
 //
+// Grabbing (KT_ControllerGrab.cpp): a reaching hand whose grab sensor has touched a body holds
+// on to it with a joint made on the spot, until its reach input is let go. Another fighter so
+// held goes loose and is lifted, while the grabber's feet are pressed down.
+//
 // The fields the rest of the fighter reads (moveDir, jumping, kneeling, headTracking and the
 // reach and strike flags) are in ControllerFlags.h.
 #include "engine/core/Math.h"
@@ -22,6 +27,7 @@
 #include "game/fighter/ControllerFlags.h"
 
 class KT_Dependencies;
+class KT_GrabDetector;
 namespace kn {
 class Object;
 class RigidBody;
@@ -85,16 +91,27 @@ public:
     bool kickingRight = false;    // a right kick is being charged
     bool kickingLeft = false;
 
+    // --- grabbing ---
+    bool enableGrab = true;
+    float grabForce = 0.25f;  // m/s upwards each physics step on a held fighter's part; a third on each of its parts
+    kn::Ref<KT_GrabDetector> grabDetectLeft;   // the hands' grab sensors
+    kn::Ref<KT_GrabDetector> grabDetectRight;
+
     bool isMainMenu = false;  // stands in the main menu and looks at its head point
 
     // The punch and kick values being charged, for the overlay and tests.
     float punchRamp(bool left) const { return left ? punchLeftRamp : punchRightRamp; }
     float kickRamp(bool left) const { return left ? kickLeftRamp : kickRightRamp; }
 
+    // Whether a hand holds a grab joint.
+    bool grabbing(bool left) const { return left ? grabbingLeft : grabbingRight; }
+
     // Arms, torso, fists and feet; each physics step while alive and not knocked out.
     void Reach();
     void Punch();
     void Kick();
+    // Holds and lets go; each physics step, whatever the fighter's state.
+    void Grab();
     // Delayed after a release: the limb's own drive back (a punch's only if not charging again).
     void ResetPunchLeft();
     void ResetPunchRight();
@@ -126,16 +143,23 @@ private:
     struct ReachSide;
     struct PunchSide;
     struct KickSide;
+    struct GrabSide;
     void ReachArm(const ReachSide& side, float pitch);
     void PunchHand(const PunchSide& side);
     void KickLeg(const KickSide& side);
     void ResetPunch(const PunchSide& side);
     void ResetKick(const KickSide& side);
+    void GrabHand(const GrabSide& side);
     static const PunchSide& punchSide(bool left);
     static const KickSide& kickSide(bool left);
 
     float punchRightRamp = 0, punchLeftRamp = 0;  // charged punch values, N·s
     float kickRightRamp = 0, kickLeftRamp = 0;    // charged kick values
+
+    bool grabbingLeft = false, grabbingRight = false;  // that hand holds a grab joint
+    // The held body when it is another fighter's, and every body of that fighter.
+    kn::Ref<kn::RigidBody> otherPlayerPartGrabLeft, otherPlayerPartGrabRight;
+    std::vector<kn::Ref<kn::RigidBody>> grabLeftOtherPlayerPhysics, grabRightOtherPlayerPhysics;
 
     bool jumpPressed = false;  // a jump press seen in a frame, kept until the next physics step ends
     float targetDistance() const;

@@ -22,12 +22,25 @@ namespace {
 constexpr float kEnemyAllowance = 50;
 constexpr float kPlayerAllowance = 35;
 
-// The parts that can be severed, each by the dismemberment's operation of its name
-// (BodyLowerSever ... FootRightSever); the root has none.
-constexpr std::array<BodyPart, 11> kSeverableParts = {
-    BodyPart::bodyLower, BodyPart::bodyUpper, BodyPart::head,     BodyPart::armLeft,  BodyPart::armRight, BodyPart::handLeft,
-    BodyPart::handRight, BodyPart::legLeft,   BodyPart::legRight, BodyPart::footLeft, BodyPart::footRight,
+// The parts that can be severed, each by the dismemberment's operation of its name; the root
+// has none.
+struct SeverOperation {
+    BodyPart part;
+    void (KT_Dismemberment::*sever)();
 };
+constexpr std::array<SeverOperation, 11> kSeverOperations = {{
+    {BodyPart::bodyLower, &KT_Dismemberment::BodyLowerSever},
+    {BodyPart::bodyUpper, &KT_Dismemberment::BodyUpperSever},
+    {BodyPart::head, &KT_Dismemberment::HeadSever},
+    {BodyPart::armLeft, &KT_Dismemberment::ArmLeftSever},
+    {BodyPart::armRight, &KT_Dismemberment::ArmRightSever},
+    {BodyPart::handLeft, &KT_Dismemberment::HandLeftSever},
+    {BodyPart::handRight, &KT_Dismemberment::HandRightSever},
+    {BodyPart::legLeft, &KT_Dismemberment::LegLeftSever},
+    {BodyPart::legRight, &KT_Dismemberment::LegRightSever},
+    {BodyPart::footLeft, &KT_Dismemberment::FootLeftSever},
+    {BodyPart::footRight, &KT_Dismemberment::FootRightSever},
+}};
 
 // A fist or a shoe: the pieces whose contacts on another fighter are its strikes.
 bool isStrikingPiece(const kn::Object& piece) {
@@ -122,16 +135,18 @@ void KT_ImpactDetect::onContactBegin(const kn::Contact& contact) {
 std::optional<BodyPart> KT_ImpactDetect::severablePart() const {
     if (!dependencies || !dependencies->player) return std::nullopt;
     const KT_Player& player = *dependencies->player;
-    for (BodyPart part : kSeverableParts) {
-        const kn::RigidBody* body = (player.*entryOf(part).physics).get();
-        if (body && &body->object() == &object()) return part;
+    for (const SeverOperation& operation : kSeverOperations) {
+        const kn::RigidBody* body = (player.*entryOf(operation.part).physics).get();
+        if (body && &body->object() == &object()) return operation.part;
     }
     return std::nullopt;
 }
 
 void KT_ImpactDetect::DismemberOnCommand() {
-    // Nothing without a dismemberment, or with it disabled. No fighter carries one until the
-    // sever operations are built; each is then called for the part severablePart() names.
-    const KT_Dismemberment* dismember = dependencies ? dependencies->dismember.get() : nullptr;
+    // Nothing without a dismemberment, or with it disabled.
+    KT_Dismemberment* dismember = dependencies ? dependencies->dismember.get() : nullptr;
     if (!dismember || !dismember->enabled()) return;
+    const std::optional<BodyPart> part = severablePart();
+    for (const SeverOperation& operation : kSeverOperations)
+        if (part == operation.part) (dismember->*operation.sever)();
 }

@@ -41,6 +41,8 @@ TEST(RunReport, FightersKeepTheirLowestRootGreatestTiltGreatestLeanAndATenHertzT
         status.damageTaken = 15.0f * (frame / 20);
         status.knockouts = frame / 50;
         status.maxStrikeSpeed = 40.5f;
+        if (frame == 10) status.severed = {"Arm_Left"};
+        if (frame == 30) status.severed = {"Arm_Left", "Hand_Left"};
         report.recordFrame(1, frame / 60.0, {status});
     }
     std::string json = report.toJson(1, 60, 50);
@@ -53,6 +55,7 @@ TEST(RunReport, FightersKeepTheirLowestRootGreatestTiltGreatestLeanAndATenHertzT
     EXPECT_TRUE(has(json, "\"max_joint_gap_mm\": 3.5"));
     EXPECT_TRUE(has(json, "\"non_finite_bodies\": true"));
     EXPECT_TRUE(has(json, "\"hits_taken\": 3, \"damage_taken\": 45, \"knockouts\": 1, \"max_strike_speed\": 40.5"));
+    EXPECT_TRUE(has(json, "\"severed\": [\"Arm_Left\", \"Hand_Left\"]"));
     EXPECT_TRUE(has(json, "\"root\": [0, 1, 0]"));  // frame 60: heights[0]
     // Points at 1/60, 0.1, 0.2 ... 0.9: ten in the second.
     std::size_t points = 0;

@@ -22,9 +22,10 @@ TEST(Script, EveryKindOfLineIsRead) {
         "4 impulse player Head 0 0 30\n"
         "5 timescale 0.5\n"
         "6 screenshot out/six.png\n"
-        "7 knockout enemy\n");
+        "7 knockout enemy\n"
+        "8 sever player Arm_Left\n");
     ASSERT_TRUE(s.errors.empty()) << s.errors.front().message;
-    ASSERT_EQ(s.commands.size(), 11u);
+    ASSERT_EQ(s.commands.size(), 12u);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].kind, Kind::Key);
     EXPECT_EQ(c[0].action, Action::Down);
@@ -54,6 +55,39 @@ TEST(Script, EveryKindOfLineIsRead) {
     EXPECT_EQ(c[9].path, "out/six.png");
     EXPECT_EQ(c[10].kind, Kind::KnockOut);
     EXPECT_EQ(c[10].target, "enemy");
+    EXPECT_EQ(c[11].kind, Kind::Sever);
+    EXPECT_EQ(c[11].target, "player");
+    EXPECT_EQ(c[11].part, "Arm_Left");
+}
+
+// With the game's names at hand, a sever of a part that cannot be cut off is a script error
+// naming the parts that can; without them any name waits to be checked when the line runs.
+TEST(Script, ASeverNamesAPartThatCanBeCutOff) {
+    const ScriptNames names{{"Head", "Arm_Left"}};
+    struct Case {
+        const char* line;
+        const char* complaint;  // none: read
+    };
+    const Case kCases[] = {
+        {"1 sever enemy Head", nullptr},
+        {"1 sever Opponent Arm_Left", nullptr},
+        {"1 sever player Root", "'Root' is no part that can be cut off (Head, Arm_Left)"},
+        {"1 sever player arm_left", "'arm_left' is no part"},
+        {"1 sever player", "expected 'T sever TARGET PART'"},
+        {"1 sever player Head now", "expected 'T sever TARGET PART'"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.line);
+        Script s = parseScript(std::string("0 key down W\n") + c.line + "\n", names);
+        if (!c.complaint) {
+            EXPECT_TRUE(s.errors.empty());
+            continue;
+        }
+        ASSERT_EQ(s.errors.size(), 1u);
+        EXPECT_EQ(s.errors[0].line, 2);
+        EXPECT_NE(s.errors[0].message.find(c.complaint), std::string::npos) << s.errors[0].message;
+    }
+    EXPECT_TRUE(parseScript("1 sever player Root\n").errors.empty());
 }
 
 TEST(Script, CommandsRunInTimeOrderAndEqualTimesInLineOrder) {

@@ -43,6 +43,7 @@ protected:
 
 TEST_F(Impact, EveryPartCarriesASensorThatKnowsItsPart) {
     Fighter f = fighter(true);
+    f.hub.dismember = {};  // as a fighter that cannot lose parts
     for (const BodyPartEntry& entry : kBodyParts) {
         SCOPED_TRACE(entry.objectName);
         auto* sensor = f.root.findChild(partPath(entry.part))->getComponent<KT_ImpactDetect>();
@@ -55,6 +56,7 @@ TEST_F(Impact, EveryPartCarriesASensorThatKnowsItsPart) {
         }
         sensor->DismemberOnCommand();  // a fighter without a dismemberment loses nothing
         EXPECT_EQ(f.root.findChild(partPath(entry.part))->parent(), f.root.findChild(kPartsContainer));
+        if (entry.parent) EXPECT_TRUE((f.rig.*entry.joint)->connectedBody);
     }
 }
 

@@ -59,7 +59,8 @@ std::string faults(const Fighter& f, bool onTheFloor) {
 }
 
 // Blows from 1e3 to 1e30 N·s on every part, down, down at 45° and up: the struck part moves
-// as fast as the game can ever make it.
+// as fast as the game can ever make it. From 1e5 N·s on, every part that reaches the floor is
+// fast enough to be cut off: what is cut off and what is left stay above the floor alike.
 TEST_F(Extremes, BlowsOfAnySizeOnAnyPartLeaveEveryBodyFiniteAndAboveTheFloor) {
     const float kBlows[] = {1e3f, 1e4f, 1e5f, 1e6f, 1e9f, 1e12f, 1e15f, 1e18f, 1e21f, 1e24f, 1e27f, 1e30f};
     struct Direction {
