@@ -127,13 +127,58 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
                 if (r.body[side] == pushes_[p].body) k += dot(r.jacobian[side], pushes_[p].velocity);
         r.inverseK = k > 0 ? 1 / k : 0;
     }
+    group();
+}
+
+int TreeContacts::groupOf(int touching) {
+    while (group_[touching] != touching) touching = group_[touching] = group_[group_[touching]];
+    return touching;
+}
+
+// Rows are coupled through the trees their bodies belong to and through the bodies they share;
+// each set of coupled rows settles on its own, so that how long one fight takes to settle does
+// not change another.
+void TreeContacts::group() {
+    group_.resize(touching_.size());
+    for (std::size_t i = 0; i < touching_.size(); ++i) group_[i] = int(i);
+    auto join = [&](int a, int b) { group_[groupOf(a)] = groupOf(b); };
+    for (std::size_t i = 0; i < touching_.size(); ++i)
+        for (int c = touching_[i].firstCoupling; c < touching_[i].firstCoupling + touching_[i].couplings; ++c) join(int(i), couplings_[c].other);
+    for (const Row& r : rows_)
+        if (r.body[0] >= 0 && r.body[1] >= 0) join(r.body[0], r.body[1]);
+    // The rows in order of their group, each group's rows in their own order.
+    groupStart_.assign(touching_.size() + 1, 0);
+    for (const Row& r : rows_) ++groupStart_[groupOf(r.body[0] >= 0 ? r.body[0] : r.body[1]) + 1];
+    for (std::size_t g = 0; g < touching_.size(); ++g) groupStart_[g + 1] += groupStart_[g];
+    groupFill_.assign(groupStart_.begin(), groupStart_.end() - 1);
+    groupRows_.resize(rows_.size());
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        const Row& r = rows_[k];
+        groupRows_[groupFill_[groupOf(r.body[0] >= 0 ? r.body[0] : r.body[1])]++] = int(k);
+    }
 }
 
 void TreeContacts::solve(btAlignedObjectArray<btSolverBody>& bodies) {
     for (Touching& t : touching_) t.velocity = sixOf(bodies[t.solverBody].m_deltaLinearVelocity, bodies[t.solverBody].m_deltaAngularVelocity);
+    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g)
+        if (groupStart_[g] < groupStart_[g + 1]) settle(groupStart_[g], groupStart_[g + 1]);
+    // The impulses act on their own bodies, as Bullet's; the tree solve passes them on.
+    for (Row& r : rows_) {
+        const btScalar delta = btScalar(r.impulse - r.applied);
+        if (delta == 0) continue;
+        r.applied = r.impulse;
+        btSolverBody& a = bodies[r.taken.m_solverBodyIdA];
+        btSolverBody& b = bodies[r.taken.m_solverBodyIdB];
+        a.internalApplyImpulse(r.taken.m_contactNormal1 * a.internalGetInvMass(), r.taken.m_angularComponentA, delta);
+        b.internalApplyImpulse(r.taken.m_contactNormal2 * b.internalGetInvMass(), r.taken.m_angularComponentB, delta);
+    }
+}
+
+void TreeContacts::settle(int first, int end) {
     for (int round = 0; round < kMaxRounds; ++round) {
         double largest = 0;
-        for (Row& r : rows_) {
+        for (int k = first; k < end; ++k) {
+            Row& r = rows_[groupRows_[k]];
             double lower = r.taken.m_lowerLimit, upper = r.taken.m_upperLimit;
             if (r.normal >= 0) {  // friction holds only as hard as its contact presses
                 const double pressed = std::max(0.0, rows_[r.normal].impulse);
@@ -154,16 +199,6 @@ void TreeContacts::solve(btAlignedObjectArray<btSolverBody>& bodies) {
             }
         }
         if (largest <= kSettled) break;
-    }
-    // The impulses act on their own bodies, as Bullet's; the tree solve passes them on.
-    for (Row& r : rows_) {
-        const btScalar delta = btScalar(r.impulse - r.applied);
-        if (delta == 0) continue;
-        r.applied = r.impulse;
-        btSolverBody& a = bodies[r.taken.m_solverBodyIdA];
-        btSolverBody& b = bodies[r.taken.m_solverBodyIdB];
-        a.internalApplyImpulse(r.taken.m_contactNormal1 * a.internalGetInvMass(), r.taken.m_angularComponentA, delta);
-        b.internalApplyImpulse(r.taken.m_contactNormal2 * b.internalGetInvMass(), r.taken.m_angularComponentB, delta);
     }
 }
 

@@ -77,6 +77,10 @@ private:
     };
 
     int touchingOf(int solverBody, btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf);
+    void group();
+    int groupOf(int touching);
+    // Rounds over the rows groupRows_[first, end) until they settle.
+    void settle(int first, int end);
     void addRow(btSolverConstraint& row, int normal, btAlignedObjectArray<btSolverBody>& bodies,
                 const std::vector<int>& treeBodyOf);
 
@@ -86,6 +90,8 @@ private:
     std::vector<Row> rows_;
     std::vector<Push> pushes_;
     std::vector<double> response_;
+    std::vector<int> group_;                                  // union-find over touching_
+    std::vector<int> groupStart_, groupFill_, groupRows_;     // the rows by group
 };
 
 }  // namespace kn::physics
