@@ -12,13 +12,13 @@ constexpr kn::Vec3 kFloorSize{60, 0.4f, 60};  // its top at y = 0; room for a 5 
 constexpr kn::Vec3 kLedgeSize{3, 2, 3};       // a block standing on the floor
 constexpr kn::Vec3 kLedgeCentre{-8, 1, 0};
 constexpr float kLedgeTop = kLedgeCentre.y + kLedgeSize.y / 2;
-// The fighters: the player's facing +z, an opponent 4.5 m to its left facing it (inside the
+// The fighters: the player's facing +z, an opponent 4.5 m in front of it facing it (inside the
 // 5 m at which it sees the player's head, so that it walks up and strikes), and one at the
-// ledge's edge (+x side), facing +z, beyond that sight. The opponent comes from the ledge's
-// side, so that its blows drive the player away from the ledge (about 0.8 m/s while the player
-// does not fight back) rather than into the sight of the fighter on it.
+// ledge's edge (+x side), facing +z, beyond that sight. The opponent's blows drive a player that
+// does not fight back along -z, about 0.8 m/s, and so not towards the ledge and into the sight
+// of the fighter on it.
 constexpr kn::Vec3 kPlayerSpot{0.8f, 0, 0};
-constexpr kn::Vec3 kOpponentSpot{-3.7f, 0, 0};
+constexpr kn::Vec3 kOpponentSpot{0.8f, 0, 4.5f};
 constexpr kn::Vec3 kLedgeSpot{-7.05f, kLedgeTop, 0};
 constexpr const char* kPlayerName = "Player";
 constexpr const char* kOpponentName = "Opponent";
