@@ -9,6 +9,7 @@
 void addBuildList(kn::Engine& engine) {
     engine.addScene("Showroom", buildShowroom);
     engine.addScene(sandbox::kName, buildSandbox);
+    engine.addScene(sandbox::kSparringName, buildSparring);
 }
 
 FighterSource fighterSource() { return listFighters; }

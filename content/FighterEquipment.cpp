@@ -28,11 +28,14 @@
 
 namespace {
 
-// Where the simple AI stops walking up and strikes: pelvis to the opponent's head. Our fists
-// land from 0.75 to 0.9 m pelvis to pelvis (1.0 to 1.15 m to a head 0.69 m above the pelvis);
-// a fighter that stops walking here coasts about a step closer. From the 3 m the AI was made
-// with it strikes the air from 2 m off, where its own blows' recoil leaves it.
-constexpr float kStrikeReach = 1.3f;  // m
+// Where the simple AI stops walking up and strikes: pelvis to the opponent's head. Our punches
+// land on a standing fighter 0.55 to 0.7 m off pelvis to pelvis and our kicks at about 0.9 m
+// (0.9 to 1.0 m and 1.14 m to a head 0.69 m above the pelvis); a fighter that stops walking here,
+// 0.72 m off, coasts a little closer. Two AIs in the sandbox then fight a median 0.72 to 0.8 m
+// apart and both lose hit points in a minute at 7 of the seeds 1 to 8. At 1.15 they stand
+// 0.8 to 0.9 m apart, where punches fall short and kicks land on the pelvis, which takes no
+// damage (5 of 8 seeds); at 1.3 only kicks land; at 3, as the AI was made, they strike the air.
+constexpr float kStrikeReach = 1.0f;  // m
 
 std::vector<kn::ClipHandle> takesOf(std::initializer_list<const char*> families) {
     std::vector<kn::ClipHandle> clips;

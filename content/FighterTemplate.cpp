@@ -350,10 +350,12 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // Our fighters stand close to strike (see the AI's strike distance): they keep turning to
     // the target until their bodies touch.
     controller.turnToTargetDistance = 0.8f;
-    // The AI walks where it faces and turns to its target as it goes; with its direction smoothed
-    // at the rate of 3 it lags behind that turn and circles the player at 1.5 m, out of reach,
-    // for as long as the fight lasts. At 6 it walks in.
-    controller.accelerationSmoothness = 6;
+    // The walking direction follows the input at this rate, and the body follows the walking
+    // direction with a lag of its own (the root is set to the walking speed and drags the rest of
+    // the 70 kg along through its joints). A fighter walking at a target circling it lags behind
+    // it by both: two AIs at the rate of 6 settle 1.4 m apart, 90 degrees behind each other's
+    // bearing, circling at 4 m/s and never closing in. At 12 they walk in and fight.
+    controller.accelerationSmoothness = 12;
 
     equipFighter(fighter, options.player);
     return fighter;

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "game/control/KT_Controller.h"
 #include "game/control/KT_Sound.h"
 #include "game/control/FightersPanel.h"
 #include "game/fighter/KT_Dependencies.h"
@@ -68,9 +69,8 @@ KT_Dependencies& standFighter(kn::Scene& scene, const FighterOptions& options, k
     return hub;
 }
 
-}  // namespace
-
-void buildSandbox(kn::Scene& scene) {
+// The sun, the camera the player's follow camera moves, the floor and the containers.
+Containers buildFloor(kn::Scene& scene) {
     using namespace sandbox;
     applyStoredSettings(scene.engine());
 
@@ -85,10 +85,23 @@ void buildSandbox(kn::Scene& scene) {
     camera.transform().lookAt(kCameraStart - kn::Vec3(0, kCameraStart.y - 0.3f, kCameraStart.z));
 
     block(scene, "Floor", {0, -kFloorSize.y / 2, 0}, kFloorSize, {0.46f, 0.52f, 0.44f, 1});
-    block(scene, "Ledge", kLedgeCentre, kLedgeSize, {0.62f, 0.55f, 0.45f, 1});
-
-    const Containers containers{scene.createObject("Audio_Container"), scene.createObject("Particle_Container")};
     scene.createObject("Dismember_Container").tag = "Dismember";  // cut-off parts go here
+    return {scene.createObject("Audio_Container"), scene.createObject("Particle_Container")};
+}
+
+// The panels every floor offers: the fighters page (F1) and the controls (F2).
+void buildPanels(kn::Scene& scene, KT_Dependencies& player) {
+    scene.createObject("Demo Manager").addComponent<KT_DemoManager>().ReinitDepenecy(player);
+    scene.createObject("Fighters Panel").addComponent<FightersPanel>();
+    buildHelpPanel(scene);
+}
+
+}  // namespace
+
+void buildSandbox(kn::Scene& scene) {
+    using namespace sandbox;
+    const Containers containers = buildFloor(scene);
+    block(scene, "Ledge", kLedgeCentre, kLedgeSize, {0.62f, 0.55f, 0.45f, 1});
     KT_Dependencies& player = standFighter(scene, {.name = kPlayerName, .player = true, .look = kRedCorner},
                                            kPlayerSpot, kn::kForward, containers);
     KT_Dependencies& opponent = standFighter(scene, {.name = kOpponentName, .player = false, .look = kBlueCorner},
@@ -98,8 +111,22 @@ void buildSandbox(kn::Scene& scene) {
     trackEachOther(player, opponent);
     trackEachOther(player, ledgeFighter);
     for (const Prop& p : kProps) prop(scene, p);
+    buildPanels(scene, player);
+}
 
-    scene.createObject("Demo Manager").addComponent<KT_DemoManager>().ReinitDepenecy(player);
-    scene.createObject("Fighters Panel").addComponent<FightersPanel>();
-    buildHelpPanel(scene);
+void buildSparring(kn::Scene& scene) {
+    using namespace sandbox;
+    const Containers containers = buildFloor(scene);
+    const kn::Vec3 partnerSpot = kPlayerSpot + kn::Vec3(kArmsLength, 0, 0);
+    KT_Dependencies& player = standFighter(scene, {.name = kPlayerName, .player = true, .look = kRedCorner},
+                                           kPlayerSpot, kn::kRight, containers);
+    KT_Dependencies& partner = standFighter(scene, {.name = kPartnerName, .player = false, .look = kBlueCorner},
+                                            partnerSpot, -kn::kRight, containers);
+    // It stays where it stands and strikes nothing, though its AI still picks blows to throw.
+    KT_Controller& partnerController = *partner.object().getComponent<KT_Controller>();
+    partnerController.enableMove = false;
+    partnerController.enablePunch = false;
+    partnerController.enableKick = false;
+    trackEachOther(player, partner);
+    buildPanels(scene, player);
 }

@@ -13,11 +13,13 @@ constexpr kn::Vec3 kFloorSize{60, 0.4f, 60};  // its top at y = 0; room for a 5 
 constexpr kn::Vec3 kLedgeSize{3, 2, 3};       // a block standing on the floor
 constexpr kn::Vec3 kLedgeCentre{-8, 1, 0};
 constexpr float kLedgeTop = kLedgeCentre.y + kLedgeSize.y / 2;
-// The fighters: the player's facing +z, an opponent 4.5 m to its right facing it (inside the
+// The fighters: the player's facing +z, an opponent 4.5 m in front of it facing it (inside the
 // 5 m at which it sees the player's head, so that it walks up and strikes), and one at the
-// ledge's edge (+x side), facing +z, beyond that sight.
+// ledge's edge (+x side), facing +z, beyond that sight. The opponent's blows drive a player that
+// does not fight back along -z, about 0.8 m/s, and so not towards the ledge and into the sight
+// of the fighter on it.
 constexpr kn::Vec3 kPlayerSpot{0.8f, 0, 0};
-constexpr kn::Vec3 kOpponentSpot{5.3f, 0, 0};
+constexpr kn::Vec3 kOpponentSpot{0.8f, 0, 4.5f};
 constexpr kn::Vec3 kLedgeSpot{-7.05f, kLedgeTop, 0};
 constexpr const char* kPlayerName = "Player";
 constexpr const char* kOpponentName = "Opponent";
@@ -41,6 +43,14 @@ inline const Prop kProps[] = {
 // Where the scene camera starts. The player's follow camera keeps its x and y as the offset
 // from the smoothed pelvis and its z distance in front of the fighter, looking back along -z.
 constexpr kn::Vec3 kCameraStart{0, 1.5f, 7};
+
+// The sparring floor: the player's fighter facing +x and, an arm's length off (pelvis to
+// pelvis), a partner facing it that stands, looks at the player and takes its blows without
+// moving or striking back, so that a blow can be thrown, measured and watched alone.
+constexpr const char* kSparringName = "Sparring";
+constexpr const char* kPartnerName = "Partner";
+constexpr float kArmsLength = 0.65f;  // m: a wound-up fist reaches the partner's head from here
 }  // namespace sandbox
 
 void buildSandbox(kn::Scene& scene);
+void buildSparring(kn::Scene& scene);

@@ -1,4 +1,4 @@
-// Cost of a physics step while two fighters fight: two template fighters 0.9 m apart, face to
+// Cost of a physics step while two fighters fight: two template fighters 1.5 m apart, face to
 // face on a floor, both on the simple AI and each tracking the other's head, as the sandbox
 // sets its fighters. After a second to settle, five seconds of the fight are timed, the whole
 // step (the fighters' components and the world step) and the world step alone; the figure is the
@@ -41,7 +41,10 @@ namespace {
 
 constexpr std::uint64_t kSeed = 7;
 constexpr float kStep = kn::Time::kPhysicsStep;
-constexpr float kApart = 0.9f;  // m, pelvis to pelvis
+// m, pelvis to pelvis: they walk in and fight. From 0.9 m both charge a kick at once (seed 7),
+// their rising knees shove them 9.7 m apart, beyond the 5 m at which they see each other, and
+// no blow lands.
+constexpr float kApart = 1.5f;
 constexpr int kSettleSteps = 50, kTimedSteps = 250, kRuns = 5;
 constexpr int kPlainSettleSteps = 150;  // plain Bullet's fighters take three seconds to come to rest
 

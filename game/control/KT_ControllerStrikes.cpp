@@ -27,16 +27,34 @@ constexpr float kLeastAimDistance = 0.00001f;  // m
 // The charges keep their figures (a bare fist charges towards 1400, a kick towards 2000), which
 // were made for a heavier, looser body than ours: thrown as they stand, a full punch sends our
 // 1.5 kg forearm off at 580 m/s and slides the whole fighter 10 m, and a kick's shin leaves at
-// over 1000 m/s. What is thrown is the charge in our body's measure instead: a full punch, thrown
-// at the fist, lands at about 64 m/s on a head at arm's length and a full kick at about 40 m/s.
+// over 1000 m/s. What is thrown is the charge in our body's measure instead. With the joints
+// solved exactly the whole arm and body answer the throw: a full punch (98 N·s) lands at 47 to
+// 49 m/s on a head 0.55 to 0.7 m off, pelvis to pelvis; a full kick (the shin given 80 m/s)
+// leaves at 46 m/s and lands so on a body 0.9 m off (at 0.022, 44 m/s, it landed at 27).
 constexpr float kPunchImpulsePerCharge = 0.07f;  // N·s thrown into the fist per unit of charge
-constexpr float kKickSpeedPerCharge = 0.022f;
+constexpr float kKickSpeedPerCharge = 0.04f;     // m/s given to the shin per unit of charge; the lift's share too
 // Likewise the support under a kick charging on the ground: 3000 N as it stands would lift our
 // 70 kg fighter off its feet; this share of it (120 N) carries the raised leg.
-constexpr float kSupportShare = 0.04f;   // m/s given to the shoe per unit of charge, also the lift's share
+constexpr float kSupportShare = 0.04f;
+
+// Where a punch is thrown: from the shoulder at a point this far above the tracked head. The arm
+// hangs from the shoulder and bends at the elbow, so it turns what is thrown into the fist: a
+// throw aimed from the fist at the head swings the fist past the head's side; aimed from the
+// shoulder at the head, the fist keeps level with the guard (1.47 m up) and meets the top of the
+// chest (1.50 m) under the head (whose underside is at 1.55 m), since the bent arm hands the
+// upward share of the throw to the chest. Aimed 0.3 m higher, a full punch lands on the head at
+// 47 to 49 m/s from 0.55 to 0.7 m off, pelvis to pelvis (0.25 m: from 0.6 m; 0.4 m: 46 m/s).
+constexpr float kPunchAimAboveHead = 0.3f;  // m
+
+kn::Vec3 aimAbove(const kn::Object& head) { return head.transform().position() + kn::kUp * kPunchAimAboveHead; }
 
 // A limb is attached while its joint still hangs from a body; severed limbs hang from none.
 bool attached(const kn::Ref<kn::D6Joint>& joint) { return joint && joint->connectedBody; }
+
+// Where an arm hangs from the chest; an arm gone since its charge began aims from its fist.
+kn::Vec3 shoulderOf(const kn::Ref<kn::D6Joint>& arm, kn::Vec3 fist) {
+    return arm ? arm->object().transform().transformPoint(arm->anchor) : fist;
+}
 
 bool active(const kn::Ref<kn::RigidBody>& part) { return part && part->object().activeInHierarchy(); }
 
@@ -199,7 +217,8 @@ void KT_Controller::PunchHand(const PunchSide& side) {
     drive(hand, player.noJointDrive);
     if (holder && holder->weaponPhysics && holder->attackPoint) {
         const kn::Vec3 point = holder->attackPoint->transform().position();
-        const kn::Vec3 d = headTracking && trackObject ? towards(point, trackObject->transform().position())
+        // Aimed from the shoulder, above the head: see kPunchAimAboveHead.
+        const kn::Vec3 d = headTracking && trackObject ? towards(shoulderOf(arm, point), aimAbove(*trackObject))
                                                        : player.rootPhysics->rotation() * kn::kForward;
         // The fighter's own muscles throw the fist: the shoulder pushes off the chest, so the
         // fighter as a whole keeps its momentum.

@@ -47,9 +47,13 @@ void KT_Inputs::SimpleAIArena() {
         float distance = glm::distance(root, target.transform().position());
         // 2.1 Attack.
         if (!actionPerform && distance < strikeDistance) PerformAction();
-        // 2.2 Approach.
+        // 2.2 Approach, straight at the target. Walking where it faces instead, while it turns
+        // to face the target, it lags behind the target's bearing as it goes; two such fighters
+        // settle into an orbit 2 m apart at walking speed, each 90 degrees behind the other's
+        // bearing, and never close in (seeds 1 to 4 of the sandbox's autoplay, for the whole
+        // minute).
         if (distance > strikeDistance && distance < controller->headTrackDistance) {
-            controller->moveDir = horizontalDirection(player->rootPhysics->rotation() * kn::kForward);
+            controller->moveDir = horizontalDirection(target.transform().position() - root);
             key_Inputs.y = 1;
         } else {
             controller->moveDir = kn::Vec3(0);

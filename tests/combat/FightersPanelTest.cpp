@@ -58,7 +58,9 @@ TEST_F(FightersPanelPage, ShowsTheRampsBeingChargedAndTheLastBlow) {
     EXPECT_EQ(charging.lines.at("  kick ramp left"), "0.0");
     EXPECT_EQ(charging.lines.at("  kick ramp right"), "0.0");
 
-    // Released, it lands: the target's page has the hit points and the blow the record kept.
+    // Charged for a second and released, it lands: the target's page has the hit points and the
+    // blow the record kept.
+    step(25);
     p.striker.inputs.keyPunchRight_Input = false;
     step(25);
     const FightRecord& struck = record(p.target);

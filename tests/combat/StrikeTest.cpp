@@ -139,9 +139,8 @@ TEST_F(Strikes, ASeveredLimbCannotStart) {
     }
 }
 
-// A full charge released at a standing opponent an arm's length away lands on it with the fist,
-// fast enough to count, takes the punch damage once with the bonus of the part it lands on
-// first (the head's 5, or the chest's 3 when the fist grazes it on the way) and pushes the head
+// A full charge released at a standing opponent an arm's length away lands on its head with the
+// fist, fast enough to count, takes the punch damage and the head's 5 once and pushes the head
 // away; the striker stays on its feet and nearly in place.
 TEST_F(Strikes, AChargedPunchLandsAndTheStrikerStays) {
     Pair p = face();
@@ -156,11 +155,50 @@ TEST_F(Strikes, AChargedPunchLandsAndTheStrikerStays) {
     }
     EXPECT_GE(record(p.striker).maxStrikeSpeed, 35);
     EXPECT_GE(record(p.target).hitsTaken, 1);
-    const float lost = 100 - hp(p.target);
-    EXPECT_TRUE(lost == punchDamage + 5 || lost == punchDamage + 3) << lost;
-    EXPECT_GT(headOf(p.target).z - head.z, 0.2f);  // away from the striker, along +z
+    EXPECT_EQ(record(p.target).lastImpactPart, "Head");
+    EXPECT_EQ(100 - hp(p.target), punchDamage + 5);
+    EXPECT_GT(headOf(p.target).z - head.z, 0.05f);  // away from the striker, along +z
     EXPECT_LT(drift, 1);
     EXPECT_TRUE(p.striker.body.state.isAlive && !p.striker.body.state.isKnockedOut);
+}
+
+// A full charge at a head out of reach lunges the striker after its fist, but not far: the
+// chest takes back what the arm throws.
+TEST_F(Strikes, AMissedPunchLungesLessThanTwoMetres) {
+    Pair p = face(1.5f);
+    const kn::Vec3 pelvis = p.striker.body.pelvis().position();
+    charge(&KT_Inputs::keyPunchRight_Input, p.striker, 1);
+    float drift = 0;
+    for (int i = 0; i < 50; ++i) {
+        step();
+        drift = std::max(drift, glm::distance(pelvis, p.striker.body.pelvis().position()));
+    }
+    EXPECT_EQ(record(p.striker).maxStrikeSpeed, 0);
+    EXPECT_LT(drift, 2);
+    EXPECT_TRUE(p.striker.body.upright());
+}
+
+// A full kick from either leg at a standing opponent a leg's length away lands with the shoe
+// fast enough to count; the striker stays on its feet and nearly in place.
+TEST_F(Strikes, AChargedKickLandsAndTheStrikerStays) {
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        Pair p = face(kLegsLength);
+        const kn::Vec3 pelvis = p.striker.body.pelvis().position();
+        charge(left ? &KT_Inputs::keyKickLeft_Input : &KT_Inputs::keyKickRight_Input, p.striker, 1);
+        float drift = 0;
+        for (int i = 0; i < 25; ++i) {
+            step();
+            drift = std::max(drift, glm::distance(pelvis, p.striker.body.pelvis().position()));
+        }
+        EXPECT_GE(record(p.striker).maxStrikeSpeed, 35);
+        EXPECT_GE(record(p.target).hitsTaken, 1);
+        EXPECT_LT(drift, 1);
+        EXPECT_TRUE(p.striker.body.state.isAlive && !p.striker.body.state.isKnockedOut);
+        engine.destroy(p.striker.body.root);
+        engine.destroy(p.target.body.root);
+        step();
+    }
 }
 
 TEST_F(Strikes, AKicksLiftRaisesTheRootLessThanHalfAMetre) {

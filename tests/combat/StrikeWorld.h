@@ -12,8 +12,11 @@ using movement_test::Mover;
 
 class StrikeWorld : public movement_test::MovementWorld {
 protected:
-    // Pelvis to pelvis, m: the target's head within a bent arm's reach of the striker's fist.
-    static constexpr float kArmsLength = 0.75f;
+    // Pelvis to pelvis, m: the target's head within reach of the striker's fist. Wound up, the
+    // striker's shoulder stands 0.12 m behind its pelvis and its fist reaches 0.8 m from it.
+    static constexpr float kArmsLength = 0.65f;
+    // Pelvis to pelvis, m: a forward kick's shoe meets the target's hips.
+    static constexpr float kLegsLength = 0.9f;
 
     struct Pair {
         Mover striker;

@@ -75,7 +75,9 @@ struct Arena {
         ai.inputs->key_Inputs.y = 0.5f;
     }
     // The tracked head `distance` m straight ahead of the AI's root part.
-    void placeTarget(float distance) { opponent.head().transform().setPosition(Vec3(0, 1, distance)); }
+    void placeTarget(float distance) { placeTargetAt(Vec3(0, 0, distance)); }
+    void placeTargetAt(Vec3 offset) { opponent.head().transform().setPosition(rootPosition() + offset); }
+    Vec3 rootPosition() const { return ai.player->rootPhysics->position(); }
     void frame() { engine->runFrame(kFrame); }
 };
 
@@ -102,21 +104,25 @@ TEST(ArenaAI, AttacksWithinThreeMetresAndApproachesWithinTheTrackingRange) {
     }
 }
 
-TEST(ArenaAI, WalksAlongItsFacingFlattenedOntoTheGround) {
+// Whichever way it faces, it walks straight at the tracked head, flattened onto the ground: walking
+// where it faces, two of them circle each other out of reach.
+TEST(ArenaAI, WalksStraightAtItsTargetFlattenedOntoTheGround) {
     struct Case {
         const char* name;
         kn::Quat facing;
+        Vec3 head;  // relative to the AI's root part
         Vec3 moveDir;
     };
     const Case cases[] = {
-        {"turned right, leaning forward", kn::E(30, 90, 0), {1, 0, 0}},
-        {"turned left, leaning back", kn::E(-45, -90, 0), {-1, 0, 0}},
-        {"facing straight up", kn::E(-90, 0, 0), {0, 0, 0}},
+        {"turned right, the head ahead", kn::E(30, 90, 0), {0, 0, 4}, {0, 0, 1}},
+        {"facing ahead, the head off to the right and above", kn::kIdentity, {2.4f, 1.2f, 3.2f}, {0.6f, 0, 0.8f}},
+        {"turned left, the head behind and below", kn::E(-45, -90, 0), {0, -0.5f, -4}, {0, 0, -1}},
+        {"the head straight overhead", kn::kIdentity, {0, 4, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Arena arena(c.facing);
-        arena.placeTarget(4);
+        arena.placeTargetAt(c.head);
         arena.frame();
         EXPECT_NEAR(glm::distance(arena.ai.controller->moveDir, c.moveDir), 0, 1e-5f);
         EXPECT_EQ(arena.ai.inputs->key_Inputs.y, 1.0f);

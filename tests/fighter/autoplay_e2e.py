@@ -17,10 +17,9 @@ def fighters(name, options):
     return {fighter["name"]: fighter for fighter in report["fighters"]}
 
 
-# Seed 4: with the default seed the two fighters circle each other for the whole minute at 1.7 m,
-# root to root, outside striking range, and trade only blows that cost nothing (a known fault of
-# two AI fighters facing each other, left to the issue). This run closes in and fights.
-fight = fighters("autoplay", ["--autoplay", "--seed", "4"])
+# The default seed, as any other: the two fighters walk in and fight (they once circled each
+# other out of reach for the whole minute at most seeds).
+fight = fighters("autoplay", ["--autoplay"])
 for name, fighter in fight.items():
     assert not fighter["non_finite_bodies"], (name, "NaN in a body")
 for name in ("Player", "Opponent"):
@@ -29,7 +28,7 @@ for name in ("Player", "Opponent"):
     assert fighter["max_strike_speed"] > 0, (name, "landed nothing", fighter)
 assert fight["Player"]["player"], "the autoplayed fighter is still the player's"
 
-idle = fighters("no_autoplay", ["--seed", "4"])
+idle = fighters("no_autoplay", [])
 assert idle["Opponent"]["damage_taken"] == 0, ("the player struck without --autoplay", idle["Opponent"])
 print("autoplay: player took %d hits (%.0f hp), opponent %d (%.0f hp)" % (
     fight["Player"]["hits_taken"], fight["Player"]["damage_taken"],

@@ -44,10 +44,14 @@ assert fighters["Opponent"]["alive"]
 assert fighters["Player"]["hits_taken"] >= 1 and fighters["Player"]["hp"] < 100, fighters["Player"]
 assert fighters["Player"]["player"] and not fighters["Opponent"]["player"]
 
+# In the two runs below the opponent, which would walk up to the player and strike it, is first
+# thrown away from it at 15 m/s, beyond the 5 m it sees.
+THROW_OPPONENT_AWAY = [f"0.1 impulse Opponent {part} 0 0 {mass * 15:.2f}" for part, mass in PART_MASSES.items()]
+
 # The ledge fighter carried over the edge at 4 m/s (the feet's friction stops anything much
 # slower within the 0.45 m to the edge): it falls to the floor and stands again.
 push = [f"1.0 impulse Ledge_Fighter {part} {mass * 4:.2f} 0 0" for part, mass in PART_MASSES.items()]
-fighters = sandbox("ledge", 8, push)
+fighters = sandbox("ledge", 8, THROW_OPPONENT_AWAY + push)
 ledge = fighters["Ledge_Fighter"]
 standing(ledge, STANDING_PELVIS, "after the drop")
 assert ledge["min_root_height"] < 1.5, ledge["min_root_height"]
@@ -55,7 +59,7 @@ assert ledge["root"][0] > -6.5, ledge["root"]  # off the ledge, whose edge is at
 standing(fighters["Player"], STANDING_PELVIS, "the player, untouched")
 
 # A moderate push on the player's chest, forward.
-fighters = sandbox("push", 5, ["1.0 impulse player Body_Upper 0 0 40"])
+fighters = sandbox("push", 5, THROW_OPPONENT_AWAY + ["1.0 impulse player Body_Upper 0 0 40"])
 player = fighters["Player"]
 standing(player, STANDING_PELVIS, "after the push")
 assert player["min_root_height"] > STANDING_PELVIS - 0.15, player["min_root_height"]

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The player in the sandbox through the real binary and its keyboard: W walks it away from the
-camera near the walking speed, Left Shift makes it run, Space jumps it and it lands, and with
-every key released it comes to rest standing. The sandbox floor is 60 m across with the player
-near its middle: room for a five-second walk."""
+"""The player through the real binary and its keyboard: W walks it away from the camera near the
+walking speed, Left Shift makes it run, Space jumps it and it lands, and with every key released
+it comes to rest standing. It walks on the sparring floor, 60 m across with the player near its
+middle (room for a five-second walk), whose partner stands where it is and strikes nothing: the
+sandbox's opponent would walk after the player and carry it along with its blows."""
 import os
 import sys
 
@@ -14,9 +15,9 @@ STANDING_PELVIS = 0.97
 
 
 def player_run(name, seconds, lines):
-    report = run_headless(kinetra, work, name, seconds, lines)
+    report = run_headless(kinetra, work, name, seconds, lines, scene="Sparring")
     players = [fighter for fighter in report["fighters"] if fighter["player"]]
-    assert len(players) == 1, f"{name}: the sandbox has {len(players)} player fighters"
+    assert len(players) == 1, f"{name}: the sparring floor has {len(players)} player fighters"
     return players[0]
 
 

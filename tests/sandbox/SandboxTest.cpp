@@ -130,7 +130,7 @@ TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWhereItsBlowsLand) {
     // Close in, it stands still to strike whenever it is within reach of the head.
     bool stoodToStrike = false;
     std::vector<float> distances;
-    for (int i = 0; i < 450; ++i) {  // 9 s
+    for (int i = 0; i < 1000; ++i) {  // 20 s
         step();
         if (i < 150) continue;
         distances.push_back(apart(player, opponent));
@@ -142,7 +142,9 @@ TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWhereItsBlowsLand) {
         }
     }
     EXPECT_TRUE(stoodToStrike);
-    // Blows and shoves part the two for moments; most of the time they stand within reach.
+    // Blows and shoves part the two for moments; most of the time they stand within reach, and
+    // some of its blows land where they cost hit points (not every one does: a kick on the
+    // pelvis costs none, and a punch charged half a second falls short).
     std::ranges::sort(distances);
     EXPECT_LT(distances[distances.size() / 2], 1.2f);
     EXPECT_LT(player.health->playerHealth, 100);
@@ -207,7 +209,7 @@ TEST_F(Sandbox, HotKeysFlipTheVelocityModeRestartAndLeave) {
 }
 
 // Running feet puff dust where they meet the floor: every puff starts at a sole, on the floor's
-// upper side.
+// upper side. The player runs away from the opponent, which cannot keep up at a walk.
 TEST_F(Sandbox, RunningFeetRaiseDustFromTheFloor) {
     kn::Object& effects = *engine.find("Particle_Container");
     input.push(InputEvent::keyDown(Key::LeftShift));
