@@ -48,14 +48,15 @@ assert fighters["Player"]["player"] and not fighters["Opponent"]["player"]
 # thrown away from it at 15 m/s, beyond the 5 m it sees.
 THROW_OPPONENT_AWAY = [f"0.1 impulse Opponent {part} 0 0 {mass * 15:.2f}" for part, mass in PART_MASSES.items()]
 
-# The ledge fighter carried over the edge at 4 m/s (the feet's friction stops anything much
-# slower within the 0.45 m to the edge): it falls to the floor and stands again.
-push = [f"1.0 impulse Ledge_Fighter {part} {mass * 4:.2f} 0 0" for part, mass in PART_MASSES.items()]
+# The ledge fighter carried over its side edge, 1.5 m off, at 4 m/s (the feet's friction, 0.3 g,
+# stops it from that speed in 2.7 m): it falls to the floor, tumbles and stands again. (Over the
+# edge facing the player it tumbled on into the player's reach and fought.)
+push = [f"1.0 impulse Ledge_Fighter {part} 0 0 {mass * 4:.2f}" for part, mass in PART_MASSES.items()]
 fighters = sandbox("ledge", 8, THROW_OPPONENT_AWAY + push)
 ledge = fighters["Ledge_Fighter"]
 standing(ledge, STANDING_PELVIS, "after the drop")
 assert ledge["min_root_height"] < 1.5, ledge["min_root_height"]
-assert ledge["root"][0] > -6.5, ledge["root"]  # off the ledge, whose edge is at x = -6.5
+assert ledge["root"][2] > 1.5, ledge["root"]  # off the ledge, whose side edge is at z = 1.5
 standing(fighters["Player"], STANDING_PELVIS, "the player, untouched")
 
 # A moderate push on the player's chest, forward.
