@@ -42,13 +42,13 @@ assert run["Ledge_Fighter"]["severed"] == ["Leg_Left", "Leg_Right"] and run["Led
 
 
 # The sandbox's ball (1 kg) fired at 400 m/s from where it lies into the player's left arm, the
-# player having turned to face the opponent coming from +x: the arm is cut off, hand and all,
+# player facing the opponent coming from +z: the arm is cut off, hand and all,
 # and the fighter lives. A few aims about the arm, so that a small change of the stance does not
 # make the shot miss; every shot leaves the joints closed. The frames show the arm and its hand
 # flying off together, the cut faces red on the shoulder and on the arm's top, and both lying
 # together on the floor 4 m away.
 BALL = (-3.5, 0.12, 2.8)  # where the sandbox puts it
-ARM = (0.8, 1.31, 0.27)  # the left arm's centre at 0.5 s, the player facing +x
+ARM = (0.55, 1.31, 0.0)  # the left arm's centre at 0.5 s, the player facing +z
 cut = []
 for dz in (-0.03, 0, 0.03):
     aim = [ARM[0] - BALL[0], ARM[1] - BALL[1], ARM[2] + dz - BALL[2]]
