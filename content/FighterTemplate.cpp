@@ -334,10 +334,11 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // Our fighters stand close to strike (see the AI's strike distance): they keep turning to
     // the target until their bodies touch.
     controller.turnToTargetDistance = 0.8f;
-    // The AI walks where it faces and turns to its target as it goes; with its direction smoothed
-    // at the rate of 3 it lags behind that turn and circles the player at 1.5 m, out of reach,
-    // for as long as the fight lasts. At 6 it walks in.
-    controller.accelerationSmoothness = 6;
+    // The smoothed walking direction lags the one asked for by 1/rate. Two AI fighters walking at
+    // each other at 5.5 m/s turn round each other at up to a turn a second as they close; at the
+    // rate of 6 that lag holds them circling 1.2 m apart, a step out of reach, and of ten
+    // autoplayed arena fights none ended in five minutes. At 20 they walk in and fight.
+    controller.accelerationSmoothness = 20;
 
     equipFighter(fighter, options.player);
     return fighter;

@@ -47,9 +47,12 @@ void KT_Inputs::SimpleAIArena() {
         float distance = glm::distance(root, target.transform().position());
         // 2.1 Attack.
         if (!actionPerform && distance < strikeDistance) PerformAction();
-        // 2.2 Approach.
+        // 2.2 Approach: straight at the target. Walking where the pelvis faces instead, two AI
+        //     fighters circle each other for ever: the facing lags the turn to the target by
+        //     about a quarter of a second (the root's pull and the smoothed direction), and at
+        //     walking speed that lag settles at a right angle, an orbit 1.7 m across.
         if (distance > strikeDistance && distance < controller->headTrackDistance) {
-            controller->moveDir = horizontalDirection(player->rootPhysics->rotation() * kn::kForward);
+            controller->moveDir = horizontalDirection(target.transform().position() - root);
             key_Inputs.y = 1;
         } else {
             controller->moveDir = kn::Vec3(0);
