@@ -1,0 +1,57 @@
+#include "game/fighter/KT_SlowMotion.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "game/fighter/ControllerFlags.h"
+#include "game/fighter/IntentFields.h"
+#include "game/fighter/KT_Camera.h"
+#include "game/fighter/KT_Dependencies.h"
+
+#include <algorithm>
+
+bool KT_SlowMotion::busy() const {
+    const ControllerFlags* controller = dependencies->controller.get();
+    const IntentFields* inputs = dependencies->inputs.get();
+    const bool moving = controller && (!kn::isZero(controller->moveDir) || controller->jumping);
+    const bool acting = inputs && (inputs->mouseLeft_input || inputs->mouseRight_input || inputs->keyKickLeft_Input ||
+                                   inputs->keyKickRight_Input || inputs->keyPunchLeft_Input || inputs->keyPunchRight_Input);
+    return moving || acting;
+}
+
+// Lerp(current, F, rate × frame time), the frame time scaled and the factor held to 0..1.
+void KT_SlowMotion::easeFieldOfView(float degrees, float rate) {
+    KT_Camera* camera = dependencies->playerCamera.get();
+    if (!camera || !camera->followCamera) return;
+    float& fieldOfView = camera->followCamera->fieldOfView;
+    const float t = std::clamp(rate * engine().time().deltaTime(), 0.0f, 1.0f);
+    fieldOfView += (degrees - fieldOfView) * t;
+}
+
+void KT_SlowMotion::setTimeScale(float scale) {
+    kn::Time& time = engine().time();
+    if (time.timeScale() != scale) time.setTimeScale(scale);
+}
+
+void KT_SlowMotion::onLateUpdate() {
+    if (!dependencies) return;
+    kn::Time& time = engine().time();
+    if (noInputMotion) {
+        // 1. Automatic: idle is slow.
+        if (busy()) {
+            setTimeScale(1);
+            easeFieldOfView(kNormalFieldOfView, 6);
+        } else {
+            setTimeScale(slowMotionSpeed);
+            easeFieldOfView(kSlowFieldOfView, 3);
+        }
+        return;
+    }
+    // 2. Toggle.
+    const IntentFields* inputs = dependencies->inputs.get();
+    if (inputs && inputs->slowMotion_Input) setTimeScale(time.timeScale() != 1 ? 1 : slowMotionSpeed);
+    if (time.timeScale() == 1) {
+        easeFieldOfView(kNormalFieldOfView, 6);
+    } else if (time.timeScale() == slowMotionSpeed) {
+        easeFieldOfView(kSlowFieldOfView, 3);
+    }
+}
