@@ -3,6 +3,7 @@
 // scene, plays the script, runs frames until the time is up or the window closes, and leaves
 // the pictures and the report asked for.
 #include "content/FighterSource.h"
+#include "content/MatchSource.h"
 #include "app/Options.h"
 
 #include <functional>
@@ -18,6 +19,9 @@ struct Game {
     FighterSource fighters;
     // Knocks out a fighter (the script's knockout command); none before the game has fighters.
     FighterKnockOut knockOut;
+    // The match being played, for the report; an autoplayed run ends a few seconds after it is
+    // decided.
+    MatchSource match;
     // Hands the player's fighter to the phone's on-screen controls (--mobile).
     std::function<void(kn::Engine&)> enterMobileMode;
     // Hands the player's fighter to the simple AI (--autoplay).

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     }
     try {
         return runGame(*options,
-                       {.addScenes = addBuildList, .fighters = fighterSource(), .knockOut = fighterKnockOut(), .enterMobileMode = enterMobileMode,
+                       {.addScenes = addBuildList, .fighters = fighterSource(), .knockOut = fighterKnockOut(), .match = matchSource(), .enterMobileMode = enterMobileMode,
                         .enterAutoplay = enterAutoplay,
                         .renderPoses = renderPoseGallery});
     } catch (const std::exception& e) {

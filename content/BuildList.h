@@ -2,6 +2,7 @@
 // The game's scenes in build order, what the runner reports of its fighters, and how its script
 // knocks one out.
 #include "content/FighterSource.h"
+#include "content/MatchSource.h"
 
 namespace kn {
 class Engine;
@@ -17,3 +18,6 @@ FighterSource fighterSource();
 
 // Knocks out a fighter for the runner's script.
 FighterKnockOut fighterKnockOut();
+
+// The match of the running scene, for the run report and the end of an autoplayed match.
+MatchSource matchSource();
