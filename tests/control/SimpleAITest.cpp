@@ -102,21 +102,22 @@ TEST(ArenaAI, AttacksWithinThreeMetresAndApproachesWithinTheTrackingRange) {
     }
 }
 
-TEST(ArenaAI, WalksAlongItsFacingFlattenedOntoTheGround) {
+TEST(ArenaAI, WalksStraightAtItsTargetWhateverItFaces) {
     struct Case {
         const char* name;
         kn::Quat facing;
-        Vec3 moveDir;
+        Vec3 target;   // the tracked head, from the AI's root part on the ground's level
+        Vec3 moveDir;  // flattened onto the ground
     };
     const Case cases[] = {
-        {"turned right, leaning forward", kn::E(30, 90, 0), {1, 0, 0}},
-        {"turned left, leaning back", kn::E(-45, -90, 0), {-1, 0, 0}},
-        {"facing straight up", kn::E(-90, 0, 0), {0, 0, 0}},
+        {"turned right, leaning forward", kn::E(30, 90, 0), {0, 0, 4}, {0, 0, 1}},
+        {"facing away", kn::E(0, 180, 0), {-3, 0, 3}, {-0.70710678f, 0, 0.70710678f}},
+        {"facing straight up, target above", kn::E(-90, 0, 0), {4, 1.5f, 0}, {1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Arena arena(c.facing);
-        arena.placeTarget(4);
+        arena.opponent.head().transform().setPosition(Vec3(0, 1, 0) + c.target);
         arena.frame();
         EXPECT_NEAR(glm::distance(arena.ai.controller->moveDir, c.moveDir), 0, 1e-5f);
         EXPECT_EQ(arena.ai.inputs->key_Inputs.y, 1.0f);

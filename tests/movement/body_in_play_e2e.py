@@ -15,6 +15,12 @@ STANDING_PELVIS = 0.97
 HOP = 0.05  # m above standing that a stand-up may lift the pelvis
 
 
+# The sandbox's opponent walks up and strikes within a second or two: while the player kneels,
+# jumps and is knocked out it is kept lying knocked out itself (each knock-out holds it down for
+# about three seconds).
+KEEP_OPPONENT_DOWN = ["0.1 knockout Opponent", "3.0 knockout Opponent", "5.9 knockout Opponent", "8.8 knockout Opponent"]
+
+
 def player_run(name, seconds, lines):
     report = run_headless(kinetra, work, name, seconds, lines)
     return next(fighter for fighter in report["fighters"] if fighter["player"])
@@ -25,7 +31,7 @@ def pelvis_heights(player, t0, t1=1e9):
 
 
 # A kneel held for 2 s lowers the pelvis; released, it rises back to standing and no higher.
-kneel = player_run("kneel", 6, ["1.0 key down Left_Ctrl", "3.0 key up Left_Ctrl"])
+kneel = player_run("kneel", 6, [*KEEP_OPPONENT_DOWN, "1.0 key down Left_Ctrl", "3.0 key up Left_Ctrl"])
 assert min(pelvis_heights(kneel, 2.0, 3.0)) < STANDING_PELVIS - 0.3, ("kneeling", kneel["trace"])
 risen = pelvis_heights(kneel, 3.0)
 assert max(risen) < STANDING_PELVIS + HOP, ("stand-up hop", max(risen))
@@ -35,7 +41,7 @@ assert kneel["balanced"] and kneel["active"], kneel
 # Two presses, the second while the first jump is still high in the air: only the first jumps.
 # The pelvis falls all the way down from the second press, and never rises to a jump's height
 # after the landing.
-jumps = player_run("late_press", 7, ["1.0 key press Space", "2.0 key press Space"])
+jumps = player_run("late_press", 7, [*KEEP_OPPONENT_DOWN, "1.0 key press Space", "2.0 key press Space"])
 first = pelvis_heights(jumps, 1.0, 2.0)
 assert max(first) > STANDING_PELVIS + 0.5, ("the first press jumps", max(first))
 assert pelvis_heights(jumps, 2.0, 2.05)[0] > 1.5, ("the second press comes in the air", jumps["trace"])
@@ -53,11 +59,8 @@ GETTING_UP_RISE = 0.12  # m above standing
 GETTING_UP_FEET = 0.15  # m: the lower foot above the floor
 KNOCKED_DOWN = 1.0  # s
 RECOVERY = KNOCKED_DOWN + 2.0  # it lies two seconds once it is down
-# The sandbox's opponent would walk up and strike the fighter as it gets up: it is shoved first
-# out beyond the 5 m it sees, where it stays.
-SHOVE_OPPONENT_AWAY = "0.1 impulse enemy Root 700 0 0"
 for name, push in [("onto its back", "0 0 -80"), ("onto its front", "0 0 80"), ("sideways", "80 0 0")]:
-    ko = player_run("knockout", 9, [SHOVE_OPPONENT_AWAY, f"{KNOCKED_DOWN} knockout player",
+    ko = player_run("knockout", 9, [*KEEP_OPPONENT_DOWN, f"{KNOCKED_DOWN} knockout player",
                                     f"{KNOCKED_DOWN} impulse player Head {push}"])
     lying = pelvis_heights(ko, KNOCKED_DOWN + 1.0, RECOVERY)
     assert max(lying) < 0.35, (name, "lies on the floor", lying)
