@@ -125,13 +125,11 @@ std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_
     out << "  \"physics_steps\": " << physicsSteps << ",\n";
     out << "  \"frame_ms\": {\"median\": " << number(frame.median) << ", \"max\": " << number(frame.max) << "},\n";
     out << "  \"physics_step_ms\": {\"median\": " << number(step.median) << ", \"max\": " << number(step.max) << "},\n";
-    if (match_) {
+    if (match_) {  // only in scenes with a match
         out << "  \"match\": {\"level\": " << match_->level << ", \"total_waves\": " << match_->totalWaves
             << ", \"current_wave\": " << match_->currentWave << ", \"won\": " << boolean(match_->won)
             << ", \"score\": " << match_->score << ", \"gold_before\": " << goldBefore_
             << ", \"gold_after\": " << match_->gold << "},\n";
-    } else {
-        out << "  \"match\": null,\n";
     }
     out << "  \"fighters\": [";
     for (std::size_t i = 0; i < fighters_.size(); ++i) {

@@ -124,8 +124,8 @@ GameplayScreen buildGameplayScreen(Scene& scene) {
     screen.playerBar = healthBar(canvas, "Player Health", {0, 0}, {kMargin, kMargin}, "YOU", kPlayerColour);
     screen.opponentBar = healthBar(canvas, "Opponent Health", {1, 0}, {-kMargin, kMargin}, "OPPONENT", kOpponentColour);
     screen.waveLabel = text(element(canvas, "Wave", {0.5f, 0}, {0, 24}, {520, 70}, {0.5f, 0}), "WAVE 1/1", 60, kText);
-    text(element(canvas, "Level Caption", {0.5f, 0}, {-40, 96}, {160, 44}, {0.5f, 0}), "LEVEL", 30, kDimText, {1, 0.5f});
-    screen.levelLabel = text(element(canvas, "Level", {0.5f, 0}, {50, 96}, {160, 44}, {0.5f, 0}), "1", 30, kText, {0, 0.5f});
+    text(element(canvas, "Level Caption", {0.5f, 0}, {-6, 96}, {160, 44}, {1, 0}), "LEVEL", 30, kDimText, {1, 0.5f});
+    screen.levelLabel = text(element(canvas, "Level", {0.5f, 0}, {6, 96}, {160, 44}, {0, 0}), "1", 30, kText, {0, 0.5f});
     Object& scoreObject = element(canvas, "Score", {0.5f, 0}, {0, 146}, {300, 60}, {0.5f, 0});
     scoreObject.tag = "Score";
     picture(element(scoreObject, "Coin", {0, 0.5f}, {0, 0}, {44, 44}, {0, 0.5f}), kGold, Sprite::circle(64));
@@ -134,7 +134,7 @@ GameplayScreen buildGameplayScreen(Scene& scene) {
     auto& score = scoreObject.addComponent<KT_Score>();
     score.scoreText = scoreText;
     screen.score = score;
-    Object& pauseButton = element(canvas, "Pause Button", {0.5f, 0}, {330, 30}, {72, 72}, {0.5f, 0});
+    Object& pauseButton = element(canvas, "Pause Button", {0, 0}, {kMargin, 150}, {72, 72}, {0, 0});
     picture(pauseButton, kTrack, Sprite::roundedRect(72, 72, 16));
     text(element(pauseButton, "Bars", {0.5f, 0.5f}, Vec2(0), {72, 72}, {0.5f, 0.5f}), "II", 40, kText);
     auto& pause = pauseButton.addComponent<Button>();
