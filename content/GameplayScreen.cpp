@@ -90,7 +90,7 @@ Button& button(Object& parent, std::string name, float y, std::string caption, V
                std::function<void(GameManager&)> action) {
     Object& o = element(parent, name, {0.5f, 0}, {0, y}, kButtonSize, {0.5f, 0});
     picture(o, colour, Sprite::roundedRect(96, 48, 16));
-    text(element(o, "Caption", {0.5f, 0.5f}, Vec2(0), kButtonSize, {0.5f, 0.5f}), std::move(caption), 40, kText);
+    text(element(o, "Caption", {0.5f, 0.5f}, Vec2(0), kButtonSize, {0.5f, 0.5f}), std::move(caption), 36, kText);
     auto& b = o.addComponent<Button>();
     b.onClick.add(b, [action = std::move(action)] {
         if (GameManager* game = GameManager::GetInstance()) action(*game);
@@ -149,7 +149,7 @@ GameplayScreen buildGameplayScreen(Scene& scene) {
     Object& gold = element(win, "Gold", {0.5f, 0}, {0, 200}, {600, 90}, {0.5f, 0});
     screen.goldWon = text(gold, "0", 80, kGold);
     gold.addComponent<Animator>().states.emplace("Scored", UiAnimation::pulse(0.6f, 1.5f));
-    screen.rewardButton = button(win, "Reward Button", 310, "WATCH AD: 2x GOLD", kRewardColour,
+    screen.rewardButton = button(win, "Reward Button", 310, "WATCH AD: GOLD x2", kRewardColour,
                                  [](GameManager& game) { game.CheckRewarded(); });
     button(win, "Next Button", 420, "NEXT LEVEL", kAccent, [](GameManager& game) { game.RestartScene(); });
 

@@ -12,7 +12,10 @@
 bool KT_SlowMotion::busy() const {
     const ControllerFlags* controller = dependencies->controller.get();
     const IntentFields* inputs = dependencies->inputs.get();
-    const bool moving = controller && (!kn::isZero(controller->moveDir) || controller->jumping);
+    // The controller turns the movement axes into moveDir at its next physics step, which in
+    // slow motion may be frames away: the axes themselves count as moving from this frame on.
+    const bool moving = (controller && (!kn::isZero(controller->moveDir) || controller->jumping)) ||
+                        (inputs && !kn::isZero(inputs->key_Inputs));
     const bool acting = inputs && (inputs->mouseLeft_input || inputs->mouseRight_input || inputs->keyKickLeft_Input ||
                                    inputs->keyKickRight_Input || inputs->keyPunchLeft_Input || inputs->keyPunchRight_Input);
     return moving || acting;

@@ -6,7 +6,7 @@
 
 float EnemyStatsRandomizer::levelBonus(int level) { return level >= 125 ? 25.0f : float(level / 5); }
 
-void EnemyStatsRandomizer::onStart() {
+void EnemyStatsRandomizer::onCreated() {
     // 1.
     if (!characterStats) characterStats = object().getComponent<CharacterStats>();
     if (!characterStatsManager) characterStatsManager = CharacterStatsManager::GetInstance();
