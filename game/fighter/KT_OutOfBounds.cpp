@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/fighter/IntentFields.h"
@@ -27,6 +29,7 @@ bool KT_OutOfBounds::followsCamera() const {
 }
 
 void KT_OutOfBounds::onPhysicsStep() {
+    if (releasing) ReleaseVelocities();
     const KT_State* state = dependencies ? dependencies->state.get() : nullptr;
     kn::RigidBody* root = rootBody();
     if (!state || !root || checkedTrigger) return;
@@ -49,6 +52,24 @@ void KT_OutOfBounds::onPhysicsStep() {
     }
 }
 
+// The reset point, or as far above it as it takes to clear another body there. Two fighters
+// that fall out together (an AI follows its target over the edge) would otherwise be put back
+// one inside the other, and the contacts pushing them apart fling both away at hundreds of m/s.
+kn::Vec3 KT_OutOfBounds::freePlaceAt(kn::Vec3 point) const {
+    constexpr float kClearance = 1.2f;  // m around the pelvis: a fighter's reach
+    constexpr int kTries = 4;
+    kn::PhysicsWorld& world = kn::PhysicsWorld::of(engine());
+    for (int i = 0; i < kTries; ++i) {
+        bool occupied = false;
+        for (kn::Collider* collider : world.overlapSphere(point, kClearance))
+            if (kn::RigidBody* body = collider->attachedBody(); body && &body->object().root() != &object().root())
+                occupied = true;
+        if (!occupied) break;
+        point.y += 2 * kClearance;
+    }
+    return point;
+}
+
 void KT_OutOfBounds::ResetPos() {
     if (!checkedTrigger) FreezeAndMove();
 }
@@ -69,19 +90,29 @@ void KT_OutOfBounds::FreezeAndMove() {
     // 1.4 The whole body moves so that its pelvis lands on the reset point. (Moving the
     // container itself to the point would leave the pelvis as far from it as it had fallen
     // from the container, 20 m below the arena.)
-    parts->transform().translate(resetPoint->transform().position() - root->position());
+    parts->transform().translate(freePlaceAt(resetPoint->transform().position()) - root->position());
     resetCompleted = true;
+}
+
+// The bodies become dynamic again at the next world step, and until then still carry the speed
+// the physics gave them for the jump to the reset point (the whole fall in one step): their
+// velocities are set once more at that step.
+void KT_OutOfBounds::ReleaseVelocities() {
+    for (const kn::Ref<kn::RigidBody>& body : playerPhysics) {
+        if (!body) continue;
+        body->setVelocity(maintainVelocity ? storedVelocity : kn::Vec3(0));
+        body->setAngularVelocity(kn::Vec3(0));
+    }
+    releasing = false;
 }
 
 void KT_OutOfBounds::onLateUpdate() {
     if (!checkedTrigger || !resetCompleted) return;
     // 1. Let go, still or at the kept velocity.
-    for (const kn::Ref<kn::RigidBody>& body : playerPhysics) {
-        if (!body) continue;
-        body->setKinematic(false);
-        body->setVelocity(maintainVelocity ? storedVelocity : kn::Vec3(0));
-        body->setAngularVelocity(kn::Vec3(0));
-    }
+    for (const kn::Ref<kn::RigidBody>& body : playerPhysics)
+        if (body) body->setKinematic(false);
+    ReleaseVelocities();
+    releasing = true;
     // 2.
     if (followsCamera())
         dependencies->playerCamera->followCamera->transform().setPosition(resetPoint->transform().position() +

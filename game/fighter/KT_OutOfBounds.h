@@ -42,10 +42,13 @@ private:
     kn::RigidBody* rootBody() const;
     bool followsCamera() const;
     void FreezeAndMove();
+    kn::Vec3 freePlaceAt(kn::Vec3 point) const;
+    void ReleaseVelocities();
 
     bool checkedTrigger = false;  // a reset is under way
     bool resetCompleted = false;  // moved, waiting for the end of the frame
     std::vector<kn::Ref<kn::RigidBody>> playerPhysics;
     kn::Vec3 storedVelocity{0};
     kn::Vec3 storedCameraOffset{0};
+    bool releasing = false;  // let go at the end of the last frame; velocities due once more
 };
