@@ -27,9 +27,9 @@ using kn::Vec4;
 
 const OpponentKind kOpponentKinds[3] = {
     // name      build         hit points  punch  kick  +hp  resistance (m/s)
-    {"Brawler", Build::Man, 40, 2, 0, 0, 0},    // heavy hands
-    {"Kicker", Build::Woman, 40, 0, 3, 0, 0},   // long legs
-    {"Bruiser", Build::Man, 40, 0, 0, 20, 10},  // takes a beating
+    {"Brawler", Build::Man, 25, 2, 0, 0, 0},    // heavy hands
+    {"Kicker", Build::Woman, 25, 0, 3, 0, 0},   // long legs
+    {"Bruiser", Build::Man, 25, 0, 0, 20, 10},  // takes a beating
 };
 
 namespace {

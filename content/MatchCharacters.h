@@ -28,7 +28,9 @@ kn::Object& buildBaseCharacter(kn::Scene& scene, Build build);
 // An opponent: its own statistics, a random look and the level's bonuses, and a pick-up to drop.
 // The level adds 5 to 15 to each damage and up to 49 hit points from level 1 on, so the
 // templates start light: at level 1 an opponent strikes about as hard as the base characters
-// (10 a punch, 15 a kick) and has about as many hit points (100).
+// (10 a punch, 15 a kick) and has 25 to 74 hit points to their 100, so that a level of up to
+// five opponents in a row can be won. (Autoplayed, the simple AI against itself, wins one
+// level-1 match in six; with opponents of 40 hit points and more it won none of 24.)
 struct OpponentKind {
     const char* name;
     Build build;

@@ -4,6 +4,8 @@
 #include "MatchWorld.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
+#include "game/control/Autoplay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/control/KT_Controller.h"
@@ -103,6 +105,31 @@ TEST_F(MatchWorld, AnUnlimitedLevelHidesItsWaveLabelAndNeverEnds) {
     EXPECT_FALSE(winShown());
     EXPECT_FALSE(level().won());
     EXPECT_EQ(store().GetCurrentLevel(), 1);
+}
+
+// The soak of the benchmarks in short: an unlimited level played by itself for three minutes.
+// Defeated opponents are cleared away, so the arena never holds more than the player, the
+// opponent being fought and the last one fallen; a fallen player's level is restarted.
+TEST_F(MatchWorld, AnUnlimitedLevelPlayedByItselfKeepsItsArenaClear) {
+    start(3, {.unlimited = true});
+    enterAutoplay(*engine);
+    std::size_t most = 0;
+    int defeats = 0, lastWave = 1;
+    for (int frame = 0; frame < 180 * 60; ++frame) {
+        frames(1);
+        most = std::max(most, engine->findComponents<KT_State>().size());
+        defeats += std::max(0, level().currentWave - lastWave);
+        lastWave = level().currentWave;
+        if (!player().state->isAlive) {
+            game().RestartScene();
+            frames(1);
+            lastWave = 1;
+        }
+    }
+    EXPECT_GE(defeats, 2) << "opponents fall and are replaced";
+    EXPECT_LE(most, 3u);
+    for (kn::RigidBody* body : engine->findComponents<kn::RigidBody>())
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(std::isfinite(body->position()[i])) << body->object().name;
 }
 
 TEST_F(MatchWorld, TheWinPaysTheScoreAndTheRewardAddsTwiceItMore) {

@@ -137,7 +137,7 @@ TEST_F(MatchWorld, TheBarsShowTheHitPointsOfThePlayerAndTheNewestOpponent) {
     // A blow on the player lowers its bar; one on the opponent lowers the opponent's.
     KT_Dependencies& opponent = *opponents().front();
     const float opponentMax = opponentBar.maxValue;
-    EXPECT_EQ(opponentMax, 40) << "the template's hit points, before the level's bonus";
+    EXPECT_EQ(opponentMax, 25) << "the template's hit points, before the level's bonus";
     for (KT_Dependencies* struck : {&player(), &opponent}) {
         struck->state->impactedPart = struck->player->headPhysics;
         struck->state->impactDir = kn::kForward;
