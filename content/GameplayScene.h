@@ -10,7 +10,7 @@ constexpr kn::Vec3 kArenaSize{14, 1, 14};         // its top at y = 0, its edges
 constexpr kn::Vec3 kPlayerSpawn{-1.6f, 0, 0};
 constexpr kn::Vec3 kOpponentSpawn{1.6f, 0, 0};    // 3.2 m off: inside the 5 m an AI sees a head at
 constexpr kn::Vec3 kResetPoint{0, 2.5f, 0};       // a fighter's pelvis is put back here, above the centre
-constexpr kn::Vec3 kCameraStart{0, 1.6f, 7.5f};
+constexpr kn::Vec3 kCameraStart{0, 1.5f, 5};
 }  // namespace gameplay
 
 struct GameplayOptions {

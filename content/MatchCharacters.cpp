@@ -11,6 +11,7 @@
 #include "game/control/KT_Controller.h"
 #include "game/control/KT_Collectible_Dropper.h"
 #include "game/fighter/BodyParts.h"
+#include "game/fighter/KT_Camera.h"
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_Health.h"
 #include "game/fighter/KT_OutOfBounds.h"
@@ -73,6 +74,7 @@ void showOnly(kn::Object& head, const char* shownHair) {
 // sandbox's): two fighters that bounce apart at their first clash would otherwise stand out of
 // each other's sight for the rest of the match.
 constexpr float kArenaSight = 25;  // m, beyond the arena's diagonal
+constexpr float kMatchCameraDistance = 5;  // m in front of the player
 
 void seeAcrossTheArena(kn::Object& fighter) { fighter.getComponent<KT_Controller>()->headTrackDistance = kArenaSight; }
 
@@ -137,6 +139,9 @@ kn::Object& buildBaseCharacter(kn::Scene& scene, Build build) {
     showOnly(head, man ? looks::kHairStyles[0] : looks::kHairStyles[2]);
     addFallOutRecovery(fighter);
     seeAcrossTheArena(fighter);
+    // The match's camera stands nearer than the sandbox's: at the 60° of normal speed the
+    // fighters would fill a seventh of the screen's height from 7 m.
+    fighter.getComponent<KT_Camera>()->offset = kMatchCameraDistance;
     auto& slowMotion = fighter.addComponent<KT_SlowMotion>();
     slowMotion.dependencies = *fighter.getComponent<KT_Dependencies>();
     return fighter;
