@@ -157,6 +157,19 @@ TEST_F(MatchWorld, TheWinPaysTheScoreAndTheRewardAddsTwiceItMore) {
     EXPECT_EQ(game().txtGotGold->text, "100");
 }
 
+TEST_F(MatchWorld, ThePlayersDeathShowsTheDeathPanel) {
+    start();
+    kn::Object* panel = engine->find("CanvasMain/Death Panel");
+    EXPECT_EQ(panel, nullptr) << "inactive until the player falls";
+    player().health->playerHealth = 0;
+    frames(2);
+    EXPECT_FALSE(player().state->isAlive);
+    panel = engine->find("CanvasMain/Death Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_FALSE(level().won());
+}
+
 TEST_F(MatchWorld, ThePauseSwitchWritesTheTimeScaleOnlyOnAChange) {
     start();
     kn::Time& time = engine->time();
