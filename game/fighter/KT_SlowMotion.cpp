@@ -6,6 +6,7 @@
 #include "game/fighter/IntentFields.h"
 #include "game/fighter/KT_Camera.h"
 #include "game/fighter/KT_Dependencies.h"
+#include "game/match/VQPauseGame.h"
 
 #include <algorithm>
 
@@ -36,7 +37,9 @@ void KT_SlowMotion::setTimeScale(float scale) {
 }
 
 void KT_SlowMotion::onLateUpdate() {
-    if (!dependencies) return;
+    // A paused game stays paused: slow motion would otherwise set the time running again behind
+    // the pause panel (the toggle from 0 to 1, the automatic mode every frame).
+    if (!dependencies || VQPauseGame::IsPaused()) return;
     kn::Time& time = engine().time();
     if (noInputMotion) {
         // 1. Automatic: idle is slow.

@@ -21,6 +21,7 @@
 #include "game/match/EnemyStatsRandomizer.h"
 #include "game/match/KT_EnemySpawner.h"
 #include "game/match/SliderManager.h"
+#include "game/match/VQPauseGame.h"
 
 #include <map>
 
@@ -309,6 +310,12 @@ TEST_F(MatchWorld, SlowMotionOnTheToggleAndWhenIdle) {
     seconds(3);
     EXPECT_NEAR(camera.fieldOfView, 60, 0.5f);
 
+    // Paused, N does not set the game running again.
+    VQPauseGame::Pause();
+    pressN();
+    EXPECT_EQ(time.timeScale(), 0);
+    VQPauseGame::Continue();
+
     // Automatic mode: idle is slow, any movement or strike is normal speed at once.
     slow.noInputMotion = true;
     frames(1);
@@ -322,6 +329,10 @@ TEST_F(MatchWorld, SlowMotionOnTheToggleAndWhenIdle) {
     input.push(kn::InputEvent::keyDown(kn::Key::Q));
     frames(1);
     EXPECT_EQ(time.timeScale(), 1);
+    // Not even the automatic mode unpauses.
+    VQPauseGame::Pause();
+    frames(3);
+    EXPECT_EQ(time.timeScale(), 0);
 }
 
 }  // namespace
