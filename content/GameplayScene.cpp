@@ -23,7 +23,6 @@
 #include "game/match/LevelManager.h"
 #include "game/match/SettingValueManager.h"
 #include "game/match/SliderManager.h"
-#include "game/weapons/KT_Dismemberment.h"
 
 namespace {
 

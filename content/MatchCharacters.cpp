@@ -20,6 +20,7 @@
 #include "game/match/DefeatedOpponentRemover.h"
 #include "game/match/EnemyRandomizer.h"
 #include "game/match/EnemyStatsRandomizer.h"
+#include "game/match/SimpleAiEnemy.h"
 
 #include <string>
 

@@ -20,6 +20,3 @@ private:
     kn::Ref<CharacterStats> characterStats;
     kn::Ref<CharacterStatsManager> characterStatsManager;
 };
-
-// Marks a fighter template as an opponent driven by the simple AI; it has no behaviour.
-class SimpleAiEnemy : public kn::Component {};
