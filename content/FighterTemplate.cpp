@@ -23,6 +23,18 @@
 #include <memory>
 #include <variant>
 
+namespace {
+
+// The soles grip the floor at 0.3 (the contact takes the lower of the two): at the default 0.6
+// a sliding foot's friction, which the joint solve passes whole to the pelvis set to the
+// walking speed, holds the walk at 4.3 m/s of its 5.5.
+constexpr float kSoleFriction = 0.3f;
+// Leg and foot dampers, N·m·s per radian: at 1000 the stepping leg trails behind the body
+// instead of swinging ahead, and a fighter landing flat from the ledge bounces 3 m up.
+constexpr float kLegDamper = 300;
+
+}  // namespace
+
 const FighterLook kRedCorner{
     .skin = {0.91f, 0.73f, 0.59f, 1},
     .hair = {0.20f, 0.12f, 0.06f, 1},
@@ -230,8 +242,10 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     }
     for (const StrikingPieces& side : kStrikingPieces) {
         kn::Object& shin = bodyOf(side.foot).object();
-        piece(shin, std::string(side.shoe), {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
-        piece(shin, std::string(side.toe), {0, -0.255f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
+        kn::Object& shoe = piece(shin, std::string(side.shoe), {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
+        kn::Object& toe = piece(shin, std::string(side.toe), {0, -0.255f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
+        shoe.getComponent<kn::BoxCollider>()->friction = kSoleFriction;
+        toe.getComponent<kn::BoxCollider>()->friction = kSoleFriction;
     }
 
     // Looks only: shoulders, the neck, hair, eyes and nose (which show where the fighter faces).
@@ -278,6 +292,7 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // --- the components, wired ---
     auto& hub = fighter.addComponent<KT_Dependencies>();
     auto& rig = fighter.addComponent<KT_Player>();
+    rig.legLeftDamper = rig.legRightDamper = rig.footLeftDamper = rig.footRightDamper = kLegDamper;
     auto& state = fighter.addComponent<KT_State>();
     auto& procedural = fighter.addComponent<KT_Procedural>();
     auto& controller = fighter.addComponent<KT_Controller>();

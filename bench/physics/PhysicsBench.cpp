@@ -235,7 +235,7 @@ void iterationSweep() {
 
 int main() {
     iterationSweep();
-    const int iterations = PhysicsWorld::kDefaultSolverIterations;
+    const int iterations = PhysicsWorld::kIterativeSolverIterations;
     std::printf("\nchains standing on the floor, %d iterations each side:\n", iterations);
     std::printf("%7s %7s %14s %14s %14s %14s %7s\n", "chains", "bodies", "ours us/step", "us/chain", "plain us/step",
                 "us/chain", "ratio");

@@ -24,7 +24,7 @@ PhysicsWorld::JointSolve PhysicsWorld::jointSolve() const {
 void PhysicsWorld::setJointSolve(JointSolve solve) {
     const bool exact = solve == JointSolve::Exact;
     impl_->setExactJointTrees(exact);
-    impl_->setSolverIterations(exact ? kExactSolverIterations : kDefaultSolverIterations);
+    impl_->setSolverIterations(exact ? kExactSolverIterations : kIterativeSolverIterations);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) const {

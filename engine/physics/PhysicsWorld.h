@@ -35,43 +35,33 @@ public:
     Vec3 gravity() const;  // m/s²; (0, -9.81, 0) unless set
     void setGravity(Vec3 metresPerSecondSquared);
 
-    // Sequential-impulse iterations per step. Joint accuracy follows it, time too (measured by
-    // bench_physics on ten fighter-shaped bodies snapped into a crouch and back, per fighter
-    // and step): a second later their anchors are 63 mm apart at 10 iterations (41 µs),
-    // 10 mm at 20 (58 µs), 2.3 mm at 30 (73 µs) and 1.6 mm at 40 (87 µs), and still ringing
-    // below 30. Standing still, anchors stay within 0.3 mm from 10 iterations on.
-    static constexpr int kDefaultSolverIterations = 30;  // for JointSolve::Iterative
+    // Sequential-impulse iterations per step. Under the exact joint solve (the default, below)
+    // they are for the joints' limits and the contacts of bodies outside the trees: a tree's
+    // own contacts are solved in each of them until they settle. At 10 a fighter standing
+    // still stays within 5 cm of its spot for a minute (with the contacts left to the
+    // iterations, it crept 2.3 mm/s at 10 and 0.4 mm/s at 20). Under the iterative solve joint
+    // accuracy follows them too (bench_physics, ten fighter-shaped bodies snapped into a crouch
+    // and back: a second later their anchors are 63 mm apart at 10 iterations, 10 mm at 20,
+    // 2.3 mm at 30, 1.6 mm at 40).
+    static constexpr int kExactSolverIterations = 10;
+    static constexpr int kIterativeSolverIterations = 30;
     int solverIterations() const;
     void setSolverIterations(int iterations);
 
     // How the joints' equality rows (anchors, locked axes, drives) are solved.
-    //   Exact: each tree of jointed bodies at once, in every iteration, loops included: a
-    //     drive gives exactly its backward-Euler spring-damper at any iteration count
-    //     (bench_drive_sag: 200 N on a fighter's head bends it 0.47°, its spring alone 0.47°,
-    //     at 10 iterations as at 300), and what the step's turning leaves open of the anchors
-    //     is closed on the new poses (anchors within 0.1 mm after a 1400 N s blow to a hand).
-    //     The iterations are then for contacts alone: kExactSolverIterations suffice.
-    //   Iterative (the default): row by row with the contacts, as Bullet does, holding only
-    //     as well as the iterations converge (9.4° in the same bench at 30 iterations).
-    // The fighters' drives and their getting-up were tuned on the iterative solve, which never
-    // delivers their full torque: solved exactly, a fighter getting up from a knock-out is
-    // thrown 1.6 m into the air by its root's drive to the world, and its gait and kneeling
-    // change. Exact becomes the default once those are tuned for it. Switched on as things
-    // stand, fighter tests fail: walking keeps 4.3-4.8 of its 5.5 m/s in velocity mode (only the
-    // 10 kg pelvis is set to the speed, and the sliding feet's friction, 8 N s a step, now
-    // reaches it whole), the stepping foot trails instead of swinging ahead and a fighter landing
-    // flat from the ledge is thrown 3 m up (both mended by leg dampers of 400), and at 10
-    // iterations a fighter standing still creeps 2.3 mm/s (0.4 at 20, 0.1 at 30). At 20
-    // iterations, with leg and foot dampers of 300 and soles of friction 0.3, every fighter
-    // test passes (walking 4.96 m/s in the sandbox, but a released walk slides 5 m, not 2.2),
-    // yet blows of 1e4 N s and more drive the feet through a 0.4 m floor, at 30 iterations
-    // too: a contact row on a foot is solved against the foot's own mass, while the tree
-    // answers its impulse with the whole body's, so each round stops only a few per cent of
-    // the body's fall. Contacts on a tree need the tree's inverse mass at the contact first.
+    //   Exact (the default): each tree of jointed bodies at once, in every iteration, loops
+    //     included: a drive gives exactly its backward-Euler spring-damper at any iteration
+    //     count (bench_drive_sag: 200 N on a fighter's head bends it 0.47 deg, its spring alone
+    //     0.47 deg), what the step's turning leaves open of the anchors is closed on the new
+    //     poses (anchors within 0.1 mm after a 1400 N s blow to a hand), and a tree's contacts
+    //     are solved on its joints' answer to them (a blow of 1e5 N s down on a standing
+    //     fighter's head opens no joint by 5 mm).
+    //   Iterative: row by row with the contacts, as Bullet does, holding only as well as the
+    //     iterations converge (9.4 deg in the same bench at 30 iterations); kept for the benches
+    //     that compare the two.
     // Switching sets all the solve needs, the iterations included (kExactSolverIterations or
-    // kDefaultSolverIterations); set other iterations after it.
+    // kIterativeSolverIterations); set other iterations after it.
     enum class JointSolve { Exact, Iterative };
-    static constexpr int kExactSolverIterations = 10;
     JointSolve jointSolve() const;
     void setJointSolve(JointSolve solve);
 

@@ -16,13 +16,13 @@ constexpr float kFloorThickness = 0.4f;
 
 class Extremes : public FighterWorld {
 protected:
-    // Wide enough that nothing flung along it at the top speed leaves it within the second the
-    // tests watch.
+    // Wide enough that nothing flung along it at the top speed (500 m/s) leaves it within the
+    // second the tests watch: a blow at 45 degrees carries the whole fighter along at 350 m/s.
     void SetUp() override {
         FighterWorld::SetUp();
         kn::Object& floor = engine.createObject("Wide_Floor");
         floor.transform().localPosition = {0, -kFloorThickness / 2, 0};
-        floor.addComponent<kn::BoxCollider>().size = {400, kFloorThickness, 400};
+        floor.addComponent<kn::BoxCollider>().size = {1200, kFloorThickness, 1200};
     }
 };
 

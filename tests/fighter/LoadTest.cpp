@@ -1,5 +1,6 @@
 // Fighters under the loads of a fight, with the joint trees solved exactly: a charged punch's
-// whole impulse in one hand, a fighter hanging by a hand, one fighter hanging from another.
+// whole impulse in one hand, blows that drive a standing fighter into the floor, a fighter
+// hanging by a hand, one fighter hanging from another.
 // Joint impulses are internal, so the fighter's momentum changes by what came from outside,
 // and no joint may open.
 #include "FighterWorld.h"
@@ -13,11 +14,6 @@ namespace {
 
 class Load : public FighterWorld {
 protected:
-    void SetUp() override {
-        FighterWorld::SetUp();
-        world.setJointSolve(kn::PhysicsWorld::JointSolve::Exact);
-    }
-
     static std::vector<kn::RigidBody*> parts(const Fighter& f) { return f.root.getComponentsInChildren<kn::RigidBody>(); }
     static kn::Vec3 momentum(const Fighter& f) {
         kn::Vec3 sum(0);
@@ -73,6 +69,30 @@ TEST_F(Load, APunchsWholeImpulseInOneHandMovesTheFighterAndOpensNoJoint) {
         widest = std::max(widest, widestGap());
     }
     EXPECT_LT(widest, 0.005f);
+}
+
+// Blows straight down on the head of a standing fighter, up to 1e5 N s: the floor stops the
+// whole body at its feet, so no joint opens and nothing goes through. (With the contacts solved
+// against the one body they touch, 1e4 N s drove the body on into the floor and opened its
+// joints by half a metre.)
+TEST_F(Load, BlowsThatDriveAFighterIntoTheFloorOpenNoJoint) {
+    for (float blow : {1e3f, 1e4f, 1e5f}) {
+        SCOPED_TRACE(blow);
+        Fighter f = spawn();
+        step(25);
+        f.rig.headPhysics->addForce({0, -blow, 0}, kn::ForceMode::Impulse);
+        float widest = 0, lowest = INFINITY;
+        for (int i = 0; i < 100; ++i) {
+            step();
+            ASSERT_TRUE(finite(f)) << i;
+            widest = std::max(widest, widestGap());
+            for (kn::RigidBody* b : parts(f)) lowest = std::min(lowest, b->position().y);
+        }
+        EXPECT_LT(widest, 0.005f);
+        EXPECT_GT(lowest, 0);  // every part's centre stays above the floor's top
+        engine.destroy(f.root);
+        step();
+    }
 }
 
 // Held by one hand high above the floor for a minute.

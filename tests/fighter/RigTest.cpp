@@ -15,7 +15,7 @@ struct PartCase {
 const PartCase kParts[] = {
     {"Root", 60000, 1000},      {"Body_Lower", 15000, 1000}, {"Body_Upper", 10000, 1000}, {"Head", 500, 100},
     {"Arm_Left", 5000, 500},    {"Arm_Right", 5000, 500},    {"Hand_Left", 5000, 500},    {"Hand_Right", 5000, 500},
-    {"Leg_Left", 30000, 1000},  {"Leg_Right", 30000, 1000},  {"Foot_Left", 30000, 1000},  {"Foot_Right", 30000, 1000},
+    {"Leg_Left", 30000, 300},   {"Leg_Right", 30000, 300},   {"Foot_Left", 30000, 300},   {"Foot_Right", 30000, 300},
 };
 
 using Rig = FighterWorld;

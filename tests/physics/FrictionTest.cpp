@@ -67,5 +67,41 @@ TEST_F(Friction, TheTouchingColliderOfABodyDecides) {
     EXPECT_NEAR(slidingDeceleration(*body), 0.3f * kG, 0.01f * 0.3f * kG);
 }
 
+// Bodies held together by joints slide as one: their contacts are solved on the tree, and the
+// pair's centre of mass loses speed at μ·g whether the base or the weight jointed above it is
+// the heavier (low enough not to tip it).
+TEST_F(Friction, JointedBodiesSlideAtFrictionTimesGLikeOne) {
+    struct Case {
+        const char* name;
+        float baseMass, weightMass;
+    };
+    const Case kCases[] = {{"equal", 10, 10}, {"light weight on a heavy base", 100, 1}, {"heavy weight on a light base", 4, 70}};
+    for (auto [name, baseMass, weightMass] : kCases) {
+        SCOPED_TRACE(name);
+        BoxCollider& ground = wall("Floor", Vec3(0, -0.5f, 0), Vec3(80, 1, 80));
+        ground.friction = 0.3f;
+        RigidBody& base = box("Base", Vec3(0, 0.1f, 0), Vec3(2, 0.2f, 2), baseMass);
+        base.object().getComponent<Collider>()->friction = 0.3f;
+        RigidBody& weight = box("Weight", Vec3(0, 0.45f, 0), Vec3(0.2f), weightMass);
+        weight.object().addComponent<FixedJoint>().connectedBody = &base;
+        auto speed = [&] { return (base.velocity().x * baseMass + weight.velocity().x * weightMass) / (baseMass + weightMass); };
+        step(5);
+        base.setVelocity(Vec3(6, 0, 0));
+        weight.setVelocity(Vec3(6, 0, 0));
+        step(2);
+        const float before = speed();
+        step(25);
+        const float after = speed();
+        ASSERT_GT(after, 0.5f) << "stopped before the measurement ended";
+        // Within 5 %: every 25 steps or so a sliding box's contact points are renewed, and one
+        // starting a few millimetres off the floor lets the base down that far in one step.
+        EXPECT_NEAR((before - after) / (25 * kStep), 0.3f * kG, 0.05f * 0.3f * kG);
+        engine.destroy(weight.object());
+        engine.destroy(base.object());
+        engine.destroy(ground.object());
+        step();
+    }
+}
+
 }  // namespace
 }  // namespace kn::test

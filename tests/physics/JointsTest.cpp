@@ -179,7 +179,7 @@ TEST_F(Joints, TheAnchorGapShowsHowFarAHeldAnchorStoodOpen) {
     // open for a few steps, which is what the measure has to show.
     world.setJointSolve(PhysicsWorld::JointSolve::Exact);
     world.setJointSolve(PhysicsWorld::JointSolve::Iterative);
-    EXPECT_EQ(world.solverIterations(), PhysicsWorld::kDefaultSolverIterations);
+    EXPECT_EQ(world.solverIterations(), PhysicsWorld::kIterativeSolverIterations);
     world.setGravity(Vec3(0));
     RigidBody& held = box("held", Vec3(0, 1, 0), Vec3(0.2f), 2);
     D6Joint& lock = heldToTheWorld(held);

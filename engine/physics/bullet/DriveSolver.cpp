@@ -189,6 +189,10 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
     const btScalar swept = btSequentialImpulseConstraintSolver::solveSingleIteration(
         iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     if (treeRows_.empty()) return swept;
+    // The contacts are solved on the trees' answer to them, from velocities the trees already
+    // hold: the first time round the drives' new targets and the step's forces are not in yet.
+    if (iteration == 0 && !treeContacts_.empty()) solveTrees(Drives::Pull);
+    treeContacts_.solve(m_tmpSolverBodyPool);
     return std::max(swept, solveTrees(Drives::Pull));
 }
 
@@ -205,6 +209,13 @@ void DriveSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObjec
             if (!inATree && (row.m_rhsPenetration != 0 || row.m_appliedPushImpulse != 0))
                 solvePush(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
         });
+    }
+    // The contacts' push is done, and the velocity sweeps come next: the trees' contacts are
+    // solved on the trees from here on.
+    if (!treeRows_.empty()) {
+        treeBodyOfSolverBody_.resize(m_tmpSolverBodyPool.size(), JointTree::kWorld);  // the contacts' bodies too
+        treeContacts_.take(m_tmpSolverBodyPool, m_tmpSolverContactConstraintPool, m_tmpSolverContactFrictionConstraintPool,
+                           treeBodyOfSolverBody_, tree_);
     }
 }
 
@@ -234,6 +245,7 @@ btScalar DriveSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, 
         limitSpins();
     }
     forEachJointRow([](btSolverConstraint& row, JointConstraint& joint, int j) { joint.setRowImpulse(j, row.m_appliedImpulse); });
+    treeContacts_.giveBack();
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
 

@@ -17,6 +17,8 @@
 //   1. Bullet's sweep over what stays iterative: contacts, friction, limits and rows with
 //      bounds. The rows of a joint that closes a loop (a prop held in both hands) are solved
 //      with the trees, through the Schur complement JointTree explains.
+//   1b. The contacts and friction rows on the trees (TreeContacts), which Bullet's sweep
+//      passes by.
 //   2. The trees' rows all at once, against the body velocities v the sweep left:
 //        (J W Jᵀ + Γ) Δλ = r,   r = b − J·v − Γ·λ
 //      with b each row's velocity target and λ its impulse so far. With Bullet's row form
@@ -26,6 +28,7 @@
 // costs one solve with it. At the fixed point every tree row meets J·v + γ·λ = b exactly: the
 // backward-Euler spring-damper for a drive, zero relative velocity for a hard row.
 #include "engine/physics/bullet/JointTree.h"
+#include "engine/physics/bullet/TreeContacts.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -38,8 +41,8 @@ class JointConstraint;
 class DriveSolver : public btSequentialImpulseConstraintSolver {
 public:
     // On: the trees' equality rows are solved exactly (below). Off: every row of ours is left
-    // to the Gauss–Seidel sweeps. See PhysicsWorld::JointSolve for why off is the default.
-    bool exactTrees = false;
+    // to the Gauss–Seidel sweeps (PhysicsWorld::JointSolve::Iterative).
+    bool exactTrees = true;
 
 protected:
     void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
@@ -73,6 +76,7 @@ private:
     bool limitSpins();
 
     JointTree tree_;
+    TreeContacts treeContacts_;
     std::vector<int> treeBodyOfSolverBody_;
     std::vector<int> solverBodyOfTreeBody_;
     std::vector<btSolverConstraint*> treeRows_;   // in the tree's row order

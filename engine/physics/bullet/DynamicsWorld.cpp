@@ -17,15 +17,15 @@ constexpr btScalar kMaxSpeed = 500;
 // pairs would collide with, and not surfaces it moves away from (as Bullet's own sweep).
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(btCollisionObject& me, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs,
-                  btDispatcher& dispatcher, btScalar allowedPenetration)
-        : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs), dispatcher_(dispatcher),
+    SweepCallback(btCollisionObject& me, SweepTargets targets, const btVector3& from, const btVector3& to,
+                  btOverlappingPairCache& pairs, btDispatcher& dispatcher, btScalar allowedPenetration)
+        : ClosestConvexResultCallback(from, to), me_(me), targets_(targets), pairs_(pairs), dispatcher_(dispatcher),
           allowedPenetration_(allowedPenetration) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (other == &me_ || !me_.getBroadphaseHandle()) return false;
-        if (me_.getUserIndex2() == kSweepStaticOnly && !other->isStaticObject()) return false;
+        if (targets_ == kSweepStaticOnly && !other->isStaticObject()) return false;
         if (!pairs_.needsBroadphaseCollision(proxy, me_.getBroadphaseHandle())) return false;
         return dispatcher_.needsCollision(&me_, other) && dispatcher_.needsResponse(&me_, other);
     }
@@ -41,6 +41,7 @@ public:
 
 private:
     btCollisionObject& me_;
+    SweepTargets targets_;
     btOverlappingPairCache& pairs_;
     btDispatcher& dispatcher_;
     btScalar allowedPenetration_;
@@ -51,7 +52,7 @@ private:
 // The sweep starts one radius behind where the body began: a body already touching a surface
 // (stopped on it by the last step's sweep) is then still seen to meet it, which a sweep from
 // inside misses.
-btScalar DynamicsWorld::sweptFraction(btRigidBody& body, const btVector3& start, const btVector3& end) {
+btScalar DynamicsWorld::sweptFraction(btRigidBody& body, SweepTargets targets, const btVector3& start, const btVector3& end) {
     const btScalar radius = body.getCcdSweptSphereRadius();
     const btVector3 motion = end - start;
     const btScalar length = motion.length();
@@ -59,7 +60,7 @@ btScalar DynamicsWorld::sweptFraction(btRigidBody& body, const btVector3& start,
     btTransform from = body.getWorldTransform(), to = from;
     from.setOrigin(start - motion * (back / length));
     to.setOrigin(end);
-    SweepCallback sweep(body, from.getOrigin(), to.getOrigin(), *getBroadphase()->getOverlappingPairCache(), *getDispatcher(),
+    SweepCallback sweep(body, targets, from.getOrigin(), to.getOrigin(), *getBroadphase()->getOverlappingPairCache(), *getDispatcher(),
                         getDispatchInfo().m_allowedCcdPenetration);
     btSphereShape sphere(radius);
     convexSweepTest(&sphere, from, to, sweep);
@@ -92,7 +93,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         const btScalar motion = (predicted.getOrigin() - start).length2();
         if (getDispatchInfo().m_useContinuous && body.getCcdSquareMotionThreshold() > 0 &&
             body.getCcdSquareMotionThreshold() < motion) {
-            const btScalar fraction = sweptFraction(body, start, predicted.getOrigin());
+            const btScalar fraction = sweptFraction(body, SweepTargets(body.getUserIndex2()), start, predicted.getOrigin());
             if (fraction < 1) {
                 predicted.setOrigin(start.lerp(predicted.getOrigin(), fraction));
                 body.setHitFraction(0);
@@ -100,7 +101,28 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         }
         body.proceedToTransform(predicted);
     }
-    if (projectJoints) projection_.project(*this);
+    if (projectJoints) projectWithoutTunnelling();
+}
+
+// The projection moves bodies by as much as their joints stand open, which after a blow that
+// stopped one body at a floor and not the next is far enough to carry it through: a body moved
+// further than its integration would sweep stops where its move meets a static collider.
+// (Moving ones it may pass: it closes its joints on a neighbour it overlaps, and the contact
+// solve parts them.)
+void DynamicsWorld::projectWithoutTunnelling() {
+    unprojected_.resize(m_nonStaticRigidBodies.size());
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) unprojected_[i] = m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin();
+    projection_.project(*this);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        const btVector3 end = body.getWorldTransform().getOrigin();
+        if ((end - unprojected_[i]).length2() <= body.getCcdSquareMotionThreshold()) continue;
+        const btScalar fraction = sweptFraction(body, kSweepStaticOnly, unprojected_[i], end);
+        if (fraction >= 1) continue;
+        btTransform pose = body.getCenterOfMassTransform();
+        pose.setOrigin(unprojected_[i].lerp(end, fraction));
+        body.setCenterOfMassTransform(pose);
+    }
 }
 
 }  // namespace kn::physics

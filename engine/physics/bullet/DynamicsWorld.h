@@ -18,7 +18,7 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     // With the exact joint solve: the joints' held rows closed after the integration.
-    bool projectJoints = false;
+    bool projectJoints = true;
 
 protected:
     void solveConstraints(btContactSolverInfo& info) override;
@@ -27,9 +27,12 @@ protected:
 private:
     // The fraction of this step's motion from start to end (0..1] a fast body may travel
     // before it meets something it collides with; 1 when nothing is in the way.
-    btScalar sweptFraction(btRigidBody& body, const btVector3& start, const btVector3& end);
+    btScalar sweptFraction(btRigidBody& body, SweepTargets targets, const btVector3& start, const btVector3& end);
+
+    void projectWithoutTunnelling();
 
     btAlignedObjectArray<btVector3> stepStarts_;  // each moving body's position before the solve
+    btAlignedObjectArray<btVector3> unprojected_;  // and before the joint projection
 
     JointProjection projection_;
 };

@@ -183,11 +183,13 @@ void JointTree::order() {
         walk_.push_back({isBody, index, parent});
     };
     treeDone_.assign(bodyCount, 0);
+    treeNodes_.clear();  // each tree's stretch of the walk first
     for (int b = 0; b < bodyCount; ++b) {
         const int set = findSet(b);
         if (treeDone_[set]) continue;
         treeDone_[set] = 1;
         std::size_t next = walk_.size();
+        treeNodes_.push_back({int(next), 0});
         if (rootJoint_[set] >= 0) {
             visit(false, rootJoint_[set], -1);
         } else {
@@ -203,9 +205,17 @@ void JointTree::order() {
                     if (body != kWorld && nodeOfBody_[body] < 0) visit(true, body, int(next));
             }
         }
+        treeNodes_.back().end = int(walk_.size());
     }
     // Reversed, children come first.
     const int count = int(walk_.size());
+    treeOfBody_.assign(bodyCount, -1);
+    for (std::size_t t = 0; t < treeNodes_.size(); ++t) {
+        NodeRange& range = treeNodes_[t];
+        for (int i = range.begin; i < range.end; ++i)
+            if (walk_[i].isBody) treeOfBody_[walk_[i].index] = int(t);
+        range = {count - range.end, count - range.begin};
+    }
     nodes_.resize(count);
     for (int i = 0; i < count; ++i) {
         Node& n = nodes_[count - 1 - i];
@@ -390,7 +400,11 @@ void JointTree::solve(const double* residual, double* impulse, double* velocityC
 }
 
 void JointTree::solveTrees(const double* residual, double* impulse, double* velocityChange) {
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    solveNodes(0, int(nodes_.size()), residual, impulse, velocityChange);
+}
+
+void JointTree::solveNodes(int begin, int end, const double* residual, double* impulse, double* velocityChange) {
+    for (int i = begin; i < end; ++i) {
         const Node& n = nodes_[i];
         Vector& x = work_[i];
         x.fill(0);
@@ -400,7 +414,7 @@ void JointTree::solveTrees(const double* residual, double* impulse, double* velo
         }
     }
     // Up each tree: y_p −= G_iᵀ y_i.
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (int i = begin; i < end; ++i) {
         const Node& n = nodes_[i];
         if (n.parent < 0) continue;
         const Vector x = work_[i];
@@ -411,7 +425,7 @@ void JointTree::solveTrees(const double* residual, double* impulse, double* velo
         for (int c = 0; c < 6; ++c) xp[c] -= sum[c];
     }
     // Down each tree: x_i = D_i⁻¹ y_i − G_i x_p.
-    for (std::size_t i = nodes_.size(); i-- > 0;) {
+    for (int i = end; i-- > begin;) {
         const Node& n = nodes_[i];
         const Vector y = work_[i];
         const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
@@ -425,6 +439,34 @@ void JointTree::solveTrees(const double* residual, double* impulse, double* velo
             std::copy(x.begin(), x.begin() + joints_[n.index].rows, impulse + joints_[n.index].firstRow);
         }
     }
+}
+
+void JointTree::respond(int body, const Vector6& impulse, double* velocityChange) {
+    const NodeRange range = treeNodes_[treeOfBody_[body]];
+    respondRows_.resize(rows_.size());
+    respondImpulse_.resize(rows_.size());
+    // The impulse alone moves the body by W·impulse; each row on it then lacks −J·that.
+    double free[6] = {};
+    const Body& b = bodies_[body];
+    for (int c = 0; c < 3; ++c) free[c] = b.inverseMass * impulse[c];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) free[3 + r] += b.inverseInertia[r * 3 + c] * impulse[3 + c];
+    for (int i = range.begin; i < range.end; ++i) {
+        const Node& n = nodes_[i];
+        if (n.isBody) continue;
+        const Joint& j = joints_[n.index];
+        const int side = j.body[0] == body ? 0 : j.body[1] == body ? 1 : -1;
+        for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) {
+            double dot = 0;
+            if (side >= 0) {
+                const Vector6& jac = side == 0 ? rows_[k].onA : rows_[k].onB;
+                for (int c = 0; c < 6; ++c) dot += jac[c] * free[c];
+            }
+            respondRows_[k] = -dot;
+        }
+    }
+    solveNodes(range.begin, range.end, respondRows_.data(), respondImpulse_.data(), velocityChange);
+    for (int c = 0; c < 6; ++c) velocityChange[6 * body + c] += free[c];
 }
 
 }  // namespace kn::physics

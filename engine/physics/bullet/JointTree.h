@@ -75,6 +75,15 @@ public:
     // Rows of the joints that close loops (solved through S above).
     int loopRowCount() const { return int(loopRows_.size()); }
 
+    // After factor: the trees, loops joined into them, numbered 0 … treeCount() − 1.
+    int treeCount() const { return int(treeNodes_.size()); }
+    int treeOf(int body) const { return treeOfBody_[body]; }
+    // The velocity change (six values per body) of every body of body's tree when an impulse
+    // (linear, then angular) acts on body and the tree's rows answer it: a column of the
+    // tree's inverse mass with its joints, W − W Jᵀ (J W Jᵀ + Γ)⁻¹ J W. Only that tree's bodies
+    // are written. Loop rows do not answer: what they would add is small beside the trees'.
+    void respond(int body, const Vector6& impulse, double* velocityChange);
+
 private:
     // Every block is 6×6: a joint's block has its rows first and, below them, rows that are
     // not there (−1 on the diagonal, coupled to nothing), so that every product is of one
@@ -118,6 +127,8 @@ private:
     void addRowImpulse(int row, const Joint& joint, double impulse, double* perBody) const;
     // The trees alone: the loop rows' residuals are not read and their impulses not written.
     void solveTrees(const double* residual, double* impulse, double* velocityChange);
+    // The same over the nodes [begin, end) alone: whole trees.
+    void solveNodes(int begin, int end, const double* residual, double* impulse, double* velocityChange);
     void factorLoops();
 
     std::vector<Body> bodies_;
@@ -131,6 +142,12 @@ private:
     std::vector<int> adjacencyStart_, adjacency_, adjacencyFill_;  // the joints on each body
     std::vector<int> rootJoint_, rootHard_;
     std::vector<char> treeDone_;
+    std::vector<int> treeOfBody_;
+    struct NodeRange {
+        int begin, end;
+    };
+    std::vector<NodeRange> treeNodes_;  // each tree's nodes, by tree
+    std::vector<double> respondRows_, respondImpulse_;
 
     struct LoopRow {
         int row, joint;

@@ -94,7 +94,7 @@ World::World(Engine& engine)
     dynamics_->setGravity(toBt(gravity_));
     dynamics_->setForceUpdateAllAabbs(false);  // static objects move only through syncObject
     btContactSolverInfo& solverInfo = dynamics_->getSolverInfo();
-    solverInfo.m_numIterations = PhysicsWorld::kDefaultSolverIterations;
+    solverInfo.m_numIterations = PhysicsWorld::kExactSolverIterations;
     // Joints correct their errors on push velocities (DriveSolver), turns included in full.
     solverInfo.m_splitImpulse = true;
     solverInfo.m_splitImpulseTurnErp = 1;

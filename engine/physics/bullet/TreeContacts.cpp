@@ -1,0 +1,178 @@
+#include "engine/physics/bullet/TreeContacts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kn::physics {
+
+namespace {
+
+bool moves(const btSolverBody& body) { return body.m_originalBody && body.m_originalBody->getInvMass() > 0; }
+
+JointTree::Vector6 sixOf(const btVector3& linear, const btVector3& angular) {
+    return {linear.x(), linear.y(), linear.z(), angular.x(), angular.y(), angular.z()};
+}
+
+double dot(const JointTree::Vector6& a, const JointTree::Vector6& b) {
+    double sum = 0;
+    for (int c = 0; c < 6; ++c) sum += a[c] * b[c];
+    return sum;
+}
+
+}  // namespace
+
+int TreeContacts::touchingOf(int solverBody, btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf) {
+    if (!moves(bodies[solverBody])) return -1;
+    int& index = touchingOfSolverBody_[solverBody];
+    if (index < 0) {
+        index = int(touching_.size());
+        touching_.push_back({solverBody, treeBodyOf[solverBody]});
+    }
+    return index;
+}
+
+void TreeContacts::addRow(btSolverConstraint& row, int normal, btAlignedObjectArray<btSolverBody>& bodies,
+                          const std::vector<int>& treeBodyOf) {
+    Row r{&row, row, normal, {-1, -1}, {}, 0, 0, 0, row.m_appliedImpulse, row.m_appliedImpulse};
+    r.body[0] = touchingOf(row.m_solverBodyIdA, bodies, treeBodyOf);
+    r.body[1] = touchingOf(row.m_solverBodyIdB, bodies, treeBodyOf);
+    r.jacobian[0] = sixOf(row.m_contactNormal1, row.m_relpos1CrossNormal);
+    r.jacobian[1] = sixOf(row.m_contactNormal2, row.m_relpos2CrossNormal);
+    // Bullet's row: rhs = target·D, cfm = γ·D, D = 1/(K + γ) for its own K.
+    r.target = row.m_rhs / row.m_jacDiagABInv;
+    r.softness = row.m_cfm / row.m_jacDiagABInv;
+    rows_.push_back(r);
+    // Bullet's sweeps now find nothing to do on it: no target, no mass, no impulse (so that
+    // neither does the friction a contact's impulse bounds).
+    row.m_rhs = row.m_cfm = row.m_jacDiagABInv = row.m_appliedImpulse = 0;
+}
+
+void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts, btConstraintArray& frictions,
+                        const std::vector<int>& treeBodyOf, JointTree& tree) {
+    touching_.clear();
+    couplings_.clear();
+    rows_.clear();
+    touchingOfSolverBody_.assign(bodies.size(), -1);
+    // A contact between two parts of one tree (a hand on its own thigh) stays with Bullet's
+    // sweep: the tree holds such parts all but rigid to each other, and solved on Z it would
+    // fight the drives with impulses that grow from step to step.
+    auto onATree = [&](const btSolverConstraint& row) {
+        const int a = treeBodyOf[row.m_solverBodyIdA], b = treeBodyOf[row.m_solverBodyIdB];
+        if (a != JointTree::kWorld && b != JointTree::kWorld) return tree.treeOf(a) != tree.treeOf(b);
+        return a != JointTree::kWorld || b != JointTree::kWorld;
+    };
+    std::vector<int> rowOfContact(contacts.size(), -1);
+    for (int i = 0; i < contacts.size(); ++i) {
+        if (!onATree(contacts[i]) || contacts[i].m_jacDiagABInv <= 0) continue;
+        rowOfContact[i] = int(rows_.size());
+        addRow(contacts[i], -1, bodies, treeBodyOf);
+    }
+    for (int i = 0; i < frictions.size(); ++i) {
+        const int normal = rowOfContact[frictions[i].m_frictionIndex];
+        if (normal >= 0 && frictions[i].m_jacDiagABInv > 0) addRow(frictions[i], normal, bodies, treeBodyOf);
+    }
+    if (rows_.empty()) return;
+
+    // Z between every two touching bodies of one tree, a column per unit impulse on each.
+    response_.resize(6 * std::size_t(tree.bodyCount()));
+    for (std::size_t i = 0; i < touching_.size(); ++i) {
+        Touching& from = touching_[i];
+        from.firstCoupling = int(couplings_.size());
+        if (from.treeBody == JointTree::kWorld) {
+            const btRigidBody& body = *bodies[from.solverBody].m_originalBody;
+            Block w{};
+            for (int k = 0; k < 3; ++k) w[k * 6 + k] = body.getInvMass();
+            const btMatrix3x3& inertia = body.getInvInertiaTensorWorld();
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) w[(3 + r) * 6 + 3 + c] = inertia[r][c];
+            couplings_.push_back({int(i), w});
+            from.couplings = 1;
+            continue;
+        }
+        const int treeOfFrom = tree.treeOf(from.treeBody);
+        for (std::size_t k = 0; k < touching_.size(); ++k) {
+            const int other = touching_[k].treeBody;
+            if (other != JointTree::kWorld && tree.treeOf(other) == treeOfFrom) couplings_.push_back({int(k), {}});
+        }
+        from.couplings = int(couplings_.size()) - from.firstCoupling;
+        for (int d = 0; d < 6; ++d) {
+            Vector6 unit{};
+            unit[d] = 1;
+            tree.respond(from.treeBody, unit, response_.data());
+            for (int c = from.firstCoupling; c < from.firstCoupling + from.couplings; ++c) {
+                const double* moved = &response_[6 * std::size_t(touching_[couplings_[c].other].treeBody)];
+                for (int r = 0; r < 6; ++r) couplings_[c].z[r * 6 + d] = moved[r];
+            }
+        }
+    }
+    // Each row's pushes, Z·Jᵀ for each body a side of it moves, and its K on that inverse
+    // mass: J_a Z_aa J_a + J_b Z_bb J_b + the two cross terms.
+    pushes_.clear();
+    for (Row& r : rows_) {
+        r.firstPush = int(pushes_.size());
+        for (int side = 0; side < 2; ++side) {
+            if (r.body[side] < 0) continue;
+            const Touching& from = touching_[r.body[side]];
+            for (int c = from.firstCoupling; c < from.firstCoupling + from.couplings; ++c) {
+                Push push{couplings_[c].other, {}};
+                for (int row = 0; row < 6; ++row)
+                    for (int col = 0; col < 6; ++col) push.velocity[row] += couplings_[c].z[row * 6 + col] * r.jacobian[side][col];
+                pushes_.push_back(push);
+            }
+        }
+        r.pushes = int(pushes_.size()) - r.firstPush;
+        double k = r.softness;
+        for (int p = r.firstPush; p < r.firstPush + r.pushes; ++p)
+            for (int side = 0; side < 2; ++side)
+                if (r.body[side] == pushes_[p].body) k += dot(r.jacobian[side], pushes_[p].velocity);
+        r.inverseK = k > 0 ? 1 / k : 0;
+    }
+}
+
+void TreeContacts::solve(btAlignedObjectArray<btSolverBody>& bodies) {
+    for (Touching& t : touching_) t.velocity = sixOf(bodies[t.solverBody].m_deltaLinearVelocity, bodies[t.solverBody].m_deltaAngularVelocity);
+    for (int round = 0; round < kMaxRounds; ++round) {
+        double largest = 0;
+        for (Row& r : rows_) {
+            double lower = r.taken.m_lowerLimit, upper = r.taken.m_upperLimit;
+            if (r.normal >= 0) {  // friction holds only as hard as its contact presses
+                const double pressed = std::max(0.0, rows_[r.normal].impulse);
+                lower = -r.taken.m_friction * pressed;
+                upper = r.taken.m_friction * pressed;
+            }
+            double velocity = 0;
+            for (int s = 0; s < 2; ++s)
+                if (r.body[s] >= 0) velocity += dot(r.jacobian[s], touching_[r.body[s]].velocity);
+            const double sum = std::clamp(r.impulse + (r.target - velocity - r.softness * r.impulse) * r.inverseK, lower, upper);
+            const double delta = sum - r.impulse;
+            if (delta == 0) continue;
+            r.impulse = sum;
+            largest = std::max(largest, std::abs(delta) / r.inverseK);
+            for (int p = r.firstPush; p < r.firstPush + r.pushes; ++p) {
+                Vector6& moved = touching_[pushes_[p].body].velocity;
+                for (int c = 0; c < 6; ++c) moved[c] += pushes_[p].velocity[c] * delta;
+            }
+        }
+        if (largest <= kSettled) break;
+    }
+    // The impulses act on their own bodies, as Bullet's; the tree solve passes them on.
+    for (Row& r : rows_) {
+        const btScalar delta = btScalar(r.impulse - r.applied);
+        if (delta == 0) continue;
+        r.applied = r.impulse;
+        btSolverBody& a = bodies[r.taken.m_solverBodyIdA];
+        btSolverBody& b = bodies[r.taken.m_solverBodyIdB];
+        a.internalApplyImpulse(r.taken.m_contactNormal1 * a.internalGetInvMass(), r.taken.m_angularComponentA, delta);
+        b.internalApplyImpulse(r.taken.m_contactNormal2 * b.internalGetInvMass(), r.taken.m_angularComponentB, delta);
+    }
+}
+
+void TreeContacts::giveBack() {
+    for (Row& r : rows_) {
+        *r.pooled = r.taken;
+        r.pooled->m_appliedImpulse = btScalar(r.impulse);
+    }
+    rows_.clear();
+}
+
+}  // namespace kn::physics
