@@ -268,6 +268,18 @@ TEST_F(MatchWorld, AFighterFallenOffTheArenaComesBackAtTheResetPoint) {
     EXPECT_LT(glm::length(Vec3(pelvis.position().x, 0, pelvis.position().z)), 3);
 }
 
+TEST_F(MatchWorld, ResetPosTwiceInAFrameResetsOnce) {
+    start();
+    KT_OutOfBounds& outOfBounds = *player().outOfBound;
+    kn::Object& particles = *engine->find("Particle_Container");
+    const std::size_t effectsBefore = particles.children().size();
+    outOfBounds.ResetPos();
+    outOfBounds.ResetPos();
+    frames(1);
+    EXPECT_EQ(particles.children().size(), effectsBefore + 1);
+    EXPECT_NEAR(glm::distance(player().player->rootPhysics->position(), gameplay::kResetPoint), 0, 0.1f);
+}
+
 TEST_F(MatchWorld, ADeadOpponentThatFallsOutIsSwitchedOffAndADeadPlayerIsLeft) {
     store().SetCurrentWave(3);
     start();
