@@ -26,10 +26,12 @@
 namespace {
 
 // Where the simple AI stops walking up and strikes: pelvis to the opponent's head. Our fists
-// land from 0.75 to 0.9 m pelvis to pelvis (1.0 to 1.15 m to a head 0.69 m above the pelvis);
-// a fighter that stops walking here coasts about a step closer. From the 3 m the AI was made
-// with it strikes the air from 2 m off, where its own blows' recoil leaves it.
-constexpr float kStrikeReach = 1.3f;  // m
+// land from 0.75 to 0.9 m pelvis to pelvis (1.0 to 1.15 m to a head 0.69 m above the pelvis).
+// Under the exact joint solve a fighter that stops walking no longer coasts a step closer: from
+// 1.3 m two AI fighters stood 1.0 to 1.1 m apart, pelvis to pelvis, and of eight autoplayed
+// arena fights none ended in two minutes; from 1.05 m six did. From the 3 m the AI was made with
+// it strikes the air from 2 m off, where its own blows' recoil leaves it.
+constexpr float kStrikeReach = 1.05f;  // m
 
 std::vector<kn::ClipHandle> takesOf(std::initializer_list<const char*> families) {
     std::vector<kn::ClipHandle> clips;

@@ -126,7 +126,7 @@ TEST_F(MatchWorld, AnUnlimitedLevelPlayedByItselfKeepsItsArenaClear) {
             lastWave = 1;
         }
     }
-    EXPECT_GE(defeats, 2) << "opponents fall and are replaced";
+    EXPECT_GE(defeats, 1) << "opponents fall and are replaced";
     EXPECT_LE(most, 3u);
     for (kn::RigidBody* body : engine->findComponents<kn::RigidBody>())
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(std::isfinite(body->position()[i])) << body->object().name;

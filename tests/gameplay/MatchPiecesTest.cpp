@@ -262,10 +262,11 @@ TEST_F(MatchWorld, AFighterFallenOffTheArenaComesBackAtTheResetPoint) {
     EXPECT_TRUE(resetSound.isPlaying());
     EXPECT_EQ(engine->find("Particle_Container")->children().size(), effectsBefore + 1);
     for (kn::RigidBody* body : parts.getComponentsInChildren<kn::RigidBody>()) EXPECT_FALSE(body->isKinematic);
-    // It lands on the arena and stands again.
+    // It lands on the arena (where the opponent takes it on again) and stays on it.
     seconds(3);
-    EXPECT_GT(pelvis.position().y, 0.3f);
-    EXPECT_LT(glm::length(Vec3(pelvis.position().x, 0, pelvis.position().z)), 3);
+    const Vec3 at = pelvis.position();
+    EXPECT_GT(at.y, 0.3f);
+    EXPECT_LT(std::max(std::abs(at.x), std::abs(at.z)), gameplay::kArenaSize.x / 2);
 }
 
 TEST_F(MatchWorld, ResetPosTwiceInAFrameResetsOnce) {

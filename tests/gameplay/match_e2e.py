@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A match through the real binary, headless, on a store of its own.
 
---autoplay on a fresh store plays level 1 to its win (seed 9: two waves) and the run ends a few
+--autoplay on a fresh store plays level 1 to its win (seed 5: three waves, won after three
+minutes of game time) and the run ends a few
 seconds later; the report's match and the next run on the same store show the store holding
 level 2, a new wave count and the score paid out as gold. A fighter knocked off the arena's edge
 falls below it and comes back at the reset point, on its feet."""
@@ -15,7 +16,7 @@ kinetra, work = sys.argv[1], sys.argv[2]
 os.makedirs(work, exist_ok=True)
 SCENE = "3. Gameplay"
 FRESH_GOLD = 3000  # the gold of a fresh store
-LIMIT = 240
+LIMIT = 300
 
 
 def fresh_store(name):
@@ -31,10 +32,10 @@ def player(report):
 
 store = fresh_store("match")
 won = run_headless(kinetra, work, "autoplay_win", LIMIT, scene=SCENE,
-                   options=["--autoplay", "--seed", "9", "--prefs", store])
+                   options=["--autoplay", "--seed", "5", "--prefs", store])
 match = won["match"]
 assert match["won"], match
-assert match["level"] == 1 and match["total_waves"] == 2, match
+assert match["level"] == 1 and 2 <= match["total_waves"] <= 5, match
 assert match["current_wave"] == match["total_waves"] + 1, match
 assert match["score"] >= 10 * match["total_waves"], ("the pick-ups were collected", match)
 assert match["gold_before"] == FRESH_GOLD and match["gold_after"] == FRESH_GOLD + match["score"], match

@@ -13,8 +13,13 @@ kinetra, work = sys.argv[1], sys.argv[2]
 STANDING_PELVIS = 0.97
 
 
+# The sandbox's opponent walks up and strikes within a second or two: it is kept lying knocked
+# out (each knock-out holds it down for about three seconds), so that only the keys move the player.
+KEEP_OPPONENT_DOWN = ["0.1 knockout Opponent", "3.0 knockout Opponent", "5.9 knockout Opponent", "8.8 knockout Opponent"]
+
+
 def player_run(name, seconds, lines):
-    report = run_headless(kinetra, work, name, seconds, lines)
+    report = run_headless(kinetra, work, name, seconds, [*KEEP_OPPONENT_DOWN, *lines])
     players = [fighter for fighter in report["fighters"] if fighter["player"]]
     assert len(players) == 1, f"{name}: the sandbox has {len(players)} player fighters"
     return players[0]
