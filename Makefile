@@ -22,9 +22,9 @@ build-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DKINETRA_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 
-# The sandbox until the menus exist; ARGS come after, so they can ask for another scene.
+# The match until the menus exist; ARGS come after, so they can ask for another scene.
 play: build
-	./$(BUILD)/app/kinetra --scene Sandbox $(ARGS)
+	./$(BUILD)/app/kinetra --scene "3. Gameplay" $(ARGS)
 
 unit-asan: build-asan
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \

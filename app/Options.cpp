@@ -21,7 +21,8 @@ const char* const kUsage = R"(usage: kinetra [options]
   --quality 0|1|2       graphics quality
   --verbose             print what the interface did (clicks, toggles, slider moves)
   --mobile              the phone's on-screen stick and buttons, driven by mouse or touch
-  --autoplay            the computer fights for the player too, so the fight plays itself
+  --autoplay            the computer fights for the player too, so the fight plays itself;
+                        a match run ends 3 s after the match is won or lost
   --poses DIR           render the fighter holding each of its poses into DIR, then exit
   --joint-solve exact|iterative
                         how the physics solves the joints (default: the physics' own)

@@ -116,6 +116,11 @@ void RunReport::recordSteps(FighterRecord& r, const FighterStatus& status) {
                                                                               : status.stepLift;
 }
 
+void RunReport::recordMatch(const MatchStatus& match) {
+    if (!match_) goldBefore_ = match.gold;
+    match_ = match;
+}
+
 std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_t physicsSteps) const {
     std::ostringstream out;
     Summary frame = summarise(frameMs_), step = summarise(stepMs_);
@@ -126,6 +131,12 @@ std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_
     out << "  \"physics_steps\": " << physicsSteps << ",\n";
     out << "  \"frame_ms\": {\"median\": " << number(frame.median) << ", \"max\": " << number(frame.max) << "},\n";
     out << "  \"physics_step_ms\": {\"median\": " << number(step.median) << ", \"max\": " << number(step.max) << "},\n";
+    if (match_) {  // only in scenes with a match
+        out << "  \"match\": {\"level\": " << match_->level << ", \"total_waves\": " << match_->totalWaves
+            << ", \"current_wave\": " << match_->currentWave << ", \"won\": " << boolean(match_->won)
+            << ", \"score\": " << match_->score << ", \"gold_before\": " << goldBefore_
+            << ", \"gold_after\": " << match_->gold << "},\n";
+    }
     out << "  \"fighters\": [";
     for (std::size_t i = 0; i < fighters_.size(); ++i) {
         const FighterRecord& r = fighters_[i];

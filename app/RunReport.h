@@ -2,10 +2,12 @@
 // What a run did, written as JSON at its end: the scene, how long it ran, the cost of frames
 // and physics steps, and each fighter's state with a trace of its root ten times a second.
 #include "content/FighterSource.h"
+#include "content/MatchSource.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ public:
     // After each frame: its wall time, the run's clock, and the fighters as they are now.
     void recordFrame(double frameMilliseconds, double runTime, const std::vector<FighterStatus>& fighters);
     void recordPhysicsStep(double milliseconds) { stepMs_.push_back(milliseconds); }
+    // The match as it stands; the gold first seen is the gold the run began with.
+    void recordMatch(const MatchStatus& match);
 
     std::string toJson(double seconds, std::uint64_t frames, std::uint64_t physicsSteps) const;
     // False, with the reason, when the file cannot be written.
@@ -53,6 +57,8 @@ private:
     static void recordSteps(FighterRecord& r, const FighterStatus& status);
 
     std::vector<double> frameMs_, stepMs_;
+    std::optional<MatchStatus> match_;
+    int goldBefore_ = 0;
     std::vector<FighterRecord> fighters_;
     double nextTraceTime_ = 0;
 };

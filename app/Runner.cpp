@@ -60,6 +60,10 @@ std::string sceneList(const Engine& engine) {
     return list;
 }
 
+// How long an autoplayed run goes on after its match is won or lost: the win panel, or the
+// fallen player, stays in view a moment.
+constexpr double kAfterMatchSeconds = 3;
+
 std::string framePath(const std::string& dir, std::uint64_t frame) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
@@ -172,7 +176,9 @@ int runGame(const RunOptions& options, const Game& game) {
     std::uint64_t frames = 0;
     double runTime = 0;
     Clock::time_point lastFrame = Clock::now();
+    std::optional<double> matchDecidedAt;
     auto finished = [&] {
+        if (matchDecidedAt && runTime >= *matchDecidedAt + kAfterMatchSeconds - 1e-9) return true;
         if (frameCount) return frames >= *frameCount;
         return options.seconds && runTime >= *options.seconds - 1e-9;
     };
@@ -196,6 +202,10 @@ int runGame(const RunOptions& options, const Game& game) {
         engine.runFrame(float(dt));
         double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         report.recordFrame(frameMs, runTime, game.fighters ? game.fighters(engine) : std::vector<FighterStatus>{});
+        if (std::optional<MatchStatus> match = game.match ? game.match(engine) : std::nullopt) {
+            report.recordMatch(*match);
+            if (options.autoplay && !matchDecidedAt && (match->won || match->lost)) matchDecidedAt = runTime;
+        }
         if (!options.framesDir.empty()) {
             std::string error;
             if (!renderer.saveLastFrame(framePath(options.framesDir, engine.frameCount()), error)) {

@@ -3,6 +3,7 @@
 // scene, plays the script, runs frames until the time is up or the window closes, and leaves
 // the pictures and the report asked for.
 #include "content/FighterSource.h"
+#include "content/MatchSource.h"
 #include "app/Options.h"
 
 #include <functional>
@@ -21,6 +22,9 @@ struct Game {
     // Cuts a part off a fighter (the script's sever command), and the names its PART may take.
     FighterSever sever;
     std::vector<std::string> severableParts;
+    // The match being played, for the report; an autoplayed run ends a few seconds after it is
+    // decided.
+    MatchSource match;
     // Hands the player's fighter to the phone's on-screen controls (--mobile).
     std::function<void(kn::Engine&)> enterMobileMode;
     // Hands the player's fighter to the simple AI (--autoplay).

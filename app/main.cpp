@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     try {
         return runGame(*options,
                        {.addScenes = addBuildList, .fighters = fighterSource(), .knockOut = fighterKnockOut(),
-                        .sever = fighterSever(), .severableParts = severablePartNames(), .enterMobileMode = enterMobileMode,
+                        .sever = fighterSever(), .severableParts = severablePartNames(), .match = matchSource(),
+                        .enterMobileMode = enterMobileMode,
                         .enterAutoplay = enterAutoplay,
                         .renderPoses = renderPoseGallery});
     } catch (const std::exception& e) {

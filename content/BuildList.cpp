@@ -1,14 +1,21 @@
 #include "content/BuildList.h"
 
 #include "content/FighterReport.h"
+#include "content/GameplayScene.h"
+#include "content/MatchReport.h"
+#include "content/PassThroughScene.h"
 #include "content/SandboxScene.h"
 #include "content/ShowroomScene.h"
 #include "engine/core/Engine.h"
 #include "game/fighter/BodyParts.h"
+#include "game/match/GameManager.h"
 
 void addBuildList(kn::Engine& engine) {
-    engine.addScene("Showroom", buildShowroom);
+    engine.addScene("1. Loading", buildLoadingPlaceholder);
+    engine.addScene(GameManager::kMainMenuScene, buildMainMenuPlaceholder);
+    engine.addScene(gameplay::kName, [](kn::Scene& scene) { buildGameplay(scene); });
     engine.addScene(sandbox::kName, buildSandbox);
+    engine.addScene("Showroom", buildShowroom);
     engine.addScene(sandbox::kSparringName, buildSparring);
 }
 
@@ -24,3 +31,5 @@ std::vector<std::string> severablePartNames() {
         if (entry.parent) names.emplace_back(entry.objectName);
     return names;
 }
+
+MatchSource matchSource() { return reportMatch; }

@@ -2,6 +2,7 @@
 // The game's scenes in build order, what the runner reports of its fighters, and how its script
 // knocks one out or cuts a part off one.
 #include "content/FighterSource.h"
+#include "content/MatchSource.h"
 
 namespace kn {
 class Engine;
@@ -21,3 +22,5 @@ FighterKnockOut fighterKnockOut();
 // Cuts a part off a fighter for the runner's script, and the names of the parts that can be cut.
 FighterSever fighterSever();
 std::vector<std::string> severablePartNames();
+// The match of the running scene, for the run report and the end of an autoplayed match.
+MatchSource matchSource();

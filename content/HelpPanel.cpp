@@ -28,6 +28,8 @@ constexpr ControlLine kControls[] = {
     {"Left mouse button", "reach with the left hand; hold to grab"},
     {"Right mouse button", "reach with the right hand; hold to grab"},
     {"M", "velocity mode"},
+    {"N", "slow motion on or off"},
+    {"P", "pause"},
     {"R", "restart"},
     {"Escape", "leave for the first scene"},
     {"F1", "developer overlay"},

@@ -24,7 +24,7 @@ public:
     kn::Ref<KT_EnemySpawner> spawner;         // brings the next opponent
     kn::Ref<ControllerFlags> playerController;  // the player fighter's controller (KT_Controller)
 
-    // Adds hp, up to maxHealth, and refreshes the player's health bar.
+    // Adds hp, up to maxHealth, and refreshes the player's health bar (whoever was healed).
     void RefreshHp(float hp);
 
     void onStart() override;

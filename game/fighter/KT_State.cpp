@@ -11,6 +11,7 @@
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_Procedural.h"
 #include "game/match/CharacterStats.h"
+#include "game/match/SliderManager.h"
 #include "game/weapons/KT_Dismemberment.h"
 
 #include <algorithm>
@@ -211,7 +212,12 @@ void KT_State::DoDamage(float add) {
 
     // Hit points may go below zero; the hit points' own check acts on that.
     if (health) health->playerHealth -= add + bonus->bonus;
-    // The health bars (SliderManager, SliderManagerEnemy) refresh themselves once they exist.
+    // 5. The bar of whoever was struck; scenes without a match have none.
+    if (isEnemy) {
+        if (SliderManagerEnemy* bar = SliderManagerEnemy::ExistingInstance()) bar->UpdateHealth();
+    } else if (SliderManager* bar = SliderManager::ExistingInstance()) {
+        bar->UpdateHealth();
+    }
 }
 
 kn::Sequence KT_State::WaitForDamageAgain() {

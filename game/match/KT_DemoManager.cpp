@@ -5,6 +5,7 @@
 #include "game/control/KT_Controller.h"
 #include "game/fighter/IntentFields.h"
 #include "game/fighter/KT_Dependencies.h"
+#include "game/match/VQPauseGame.h"
 
 namespace {
 constexpr float kSlowMotionScale = 0.3f;
@@ -35,7 +36,7 @@ void KT_DemoManager::ReadPlayerInputs(KT_Dependencies& hub) {
 // No player: the keyboard itself, with N toggling between normal speed and slow motion.
 void KT_DemoManager::ReadKeyboard() {
     const kn::Input& input = kn::Input::of(engine());
-    if (input.keyDown(kn::Key::N) && canExitToMenu) {
+    if (input.keyDown(kn::Key::N) && canExitToMenu && !VQPauseGame::IsPaused()) {  // a pause outranks it
         kn::Time& time = engine().time();
         time.setTimeScale(time.timeScale() != 1 ? 1 : kSlowMotionScale);
     }

@@ -48,6 +48,18 @@ public:
         return static_cast<T*>(slot.instance.get());             // 3.
     }
 
+    // The registered instance or the first active one, as GetInstance finds it, but never a new
+    // one: for callers in scenes that may have none (a fighter's hit points in the sandbox must
+    // not conjure a level manager).
+    static T* ExistingInstance() {
+        kn::Engine* engine = kn::Engine::current();
+        if (!engine) return nullptr;
+        SingletonSlot& slot = SingletonSlots::of(*engine, typeid(T));
+        if (slot.m_applicationIsQuitting || engine->quitting()) return nullptr;
+        if (!slot.instance) slot.instance = engine->findComponent<T>();
+        return static_cast<T*>(slot.instance.get());
+    }
+
     // Destroys the registered instance component, not its object.
     static void RemoveInstance() {
         kn::Engine* engine = kn::Engine::current();

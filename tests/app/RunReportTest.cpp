@@ -26,6 +26,17 @@ TEST(RunReport, TimingsAreSummarisedByMedianAndMaximum) {
     EXPECT_TRUE(has(json, "\"fighters\": []"));
 }
 
+TEST(RunReport, TheMatchAsLastSeenWithTheGoldItBeganWith) {
+    RunReport report;
+    EXPECT_FALSE(has(report.toJson(1, 60, 50), "\"match\"")) << "no match, no field";
+    report.recordMatch({.level = 1, .totalWaves = 3, .currentWave = 1, .gold = 3000});
+    report.recordMatch({.level = 1, .totalWaves = 3, .currentWave = 4, .won = true, .score = 57, .gold = 3057});
+    EXPECT_TRUE(has(report.toJson(1, 60, 50),
+                    "\"match\": {\"level\": 1, \"total_waves\": 3, \"current_wave\": 4, \"won\": true, \"score\": 57, "
+                    "\"gold_before\": 3000, \"gold_after\": 3057}"))
+        << report.toJson(1, 60, 50);
+}
+
 TEST(RunReport, FightersKeepTheirLowestRootGreatestTiltGreatestLeanAndATenHertzTrace) {
     Engine engine;
     Object& root = engine.createObject("Root");

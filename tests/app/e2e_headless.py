@@ -32,11 +32,20 @@ for key in ("frame_ms", "physics_step_ms"):
     assert 0 < timing["median"] <= timing["max"], (key, timing)
 assert report["fighters"] == [], report["fighters"]
 
-# The index names the same scene as the name.
+# The index names the same scene as the name: the showroom is the last of the build list.
 by_index = os.path.join(work, "by_index.json")
-run("--headless", "--scene", "0", "--seconds", "0.5", "--report", by_index)
+run("--headless", "--scene", "4", "--seconds", "0.5", "--report", by_index)
 with open(by_index) as f:
     assert json.load(f)["scene"] == "Showroom"
+
+# With no scene asked for a run starts at index 0, the loading scene, which opens the match
+# until the menus exist; the report then carries the match.
+first = os.path.join(work, "first_scene.json")
+run("--headless", "--seconds", "0.5", "--report", first)
+with open(first) as f:
+    report = json.load(f)
+assert report["scene"] == "3. Gameplay", report["scene"]
+assert report["match"]["current_wave"] == 1, report["match"]
 
 # Without a window a picture is still drawn, offscreen, when one is asked for.
 shot = os.path.join(work, "headless.png")

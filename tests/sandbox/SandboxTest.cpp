@@ -112,7 +112,8 @@ TEST_F(Sandbox, OpponentsAreEnemiesOnTheSimpleAI) {
 
 // Until it is within its strike distance the opponent heads for the player's head; there it
 // stops asking to move and strikes, close enough for its blows to land. The fighter on the
-// ledge sees no one within its 5 m and stays put.
+// ledge sees no one within its 5 m and stays put, until the fight comes its way (under the exact
+// joint solve a blow may carry the player 6 m, to the foot of the ledge).
 TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWhereItsBlowsLand) {
     KT_Dependencies& player = hubOf(sandbox::kPlayerName);
     KT_Dependencies& opponent = hubOf(sandbox::kOpponentName);
@@ -127,11 +128,17 @@ TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWhereItsBlowsLand) {
     EXPECT_GT(glm::dot(opponent.controller->moveDir, glm::normalize(towards)), 0.95f);
     EXPECT_EQ(opponent.inputs->key_Inputs.y, 1);
 
-    // Close in, it stands still to strike whenever it is within reach of the head.
+    // Close in, it stands still to strike whenever it is within reach of the head. The fighter
+    // on the ledge stays put until a blow carries the player within its sight.
     bool stoodToStrike = false;
     std::vector<float> distances;
+    float ledgeMovedUnseen = 0;
+    bool ledgeSawPlayer = false;
     for (int i = 0; i < 1000; ++i) {  // 20 s
         step();
+        ledgeSawPlayer = ledgeSawPlayer || glm::distance(pelvis(ledge), player.health->head->transform().position()) <
+                                               ledge.controller->headTrackDistance;
+        if (!ledgeSawPlayer) ledgeMovedUnseen = std::max(ledgeMovedUnseen, glm::distance(pelvis(ledge), ledgeStart));
         if (i < 150) continue;
         distances.push_back(apart(player, opponent));
         const float toHead = glm::distance(pelvis(opponent), player.health->head->transform().position());
@@ -149,8 +156,7 @@ TEST_F(Sandbox, TheOpponentWalksUpToThePlayerAndStopsWhereItsBlowsLand) {
     EXPECT_LT(distances[distances.size() / 2], 1.2f);
     EXPECT_LT(player.health->playerHealth, 100);
 
-    EXPECT_TRUE(kn::isZero(ledge.controller->moveDir));
-    EXPECT_LT(glm::distance(pelvis(ledge), ledgeStart), 0.1f);
+    EXPECT_LT(ledgeMovedUnseen, 0.1f);
 }
 
 TEST_F(Sandbox, TheFollowCameraKeepsItsOffsetFromThePlayer) {
