@@ -22,7 +22,7 @@ namespace {
 // reads as its defaults: a fixed camera at the default offset, no weapon firing.
 struct CameraView {
     bool rotates = false;  // cameraRotation
-    float offset = KT_Camera().offset;
+    float offset = KT_Camera::kDefaultOffset;
     kn::Vec3 forward = kn::kForward;
     kn::Vec3 right = kn::kRight;
 };

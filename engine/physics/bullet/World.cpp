@@ -312,7 +312,7 @@ void World::writeBackPoses() {
     }
 }
 
-void World::breakJoints(float h) {
+void World::breakJoints() {
     struct Broken {
         JointState* joint;
         float force;
@@ -320,7 +320,7 @@ void World::breakJoints(float h) {
     std::vector<Broken> broken;
     for (JointState* j : joints_) {
         float force = 0;
-        if (j->checkBreak(h, force)) broken.push_back({j, force});
+        if (j->checkBreak(force)) broken.push_back({j, force});
     }
     for (auto& [joint, force] : broken) joint->breakApart();
     for (auto& [joint, force] : broken) {
@@ -350,7 +350,7 @@ void World::step(float h) {
 
     writeBackPoses();
     for (JointState* j : joints_) j->measureAnchorGap();
-    breakJoints(h);
+    breakJoints();
     reports_.collect(*dispatcher_);
 
     stats_.bodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld; }));
