@@ -170,7 +170,7 @@ void BodyState::teleport(const Pose& pose) {
 
 void BodyState::writeBackPose() {
     const Pose p = objectPose();
-    setWorldPose(owner.object(), p.position, p.rotation);
+    synced = setWorldPose(owner.object(), p.position, p.rotation);
 }
 
 namespace {

@@ -66,6 +66,7 @@ struct BodyState {
     // Teleports the body when its object was moved since the last sync.
     bool syncFromObject();
     void teleport(const Pose& pose);
+    // Writes the body's pose into its object, and records it as synced.
     void writeBackPose();
     // A body whose pose, velocities or forces are no longer finite (an overflow) goes back to
     // the pose last synced, at rest, before it can pass the values on through its joints and

@@ -19,7 +19,9 @@ struct Pose {
 };
 
 Pose worldPose(const Object& object);
-// Sets the object's local position and rotation so that its world pose is the one given.
-void setWorldPose(Object& object, Vec3 position, Quat rotation);
+// Sets the object's local position and rotation so that its world pose is the one given, and
+// returns its world pose as worldPose now reads it (the given one, as rounded through the
+// local pose).
+Pose setWorldPose(Object& object, Vec3 position, Quat rotation);
 
 }  // namespace kn::physics

@@ -300,14 +300,16 @@ void World::orderBodiesByDepth() {
     if (!std::is_sorted(bodies_.begin(), bodies_.end(), byDepth)) std::stable_sort(bodies_.begin(), bodies_.end(), byDepth);
 }
 
-// Parents first, so that a nested body's local pose is worked out from its parent's new pose;
-// then every pose is read back as the objects now hold it.
+// Parents first, so that a nested body's local pose is worked out from its parent's new pose,
+// and every pose is recorded as its object now holds it (none moves after it is written).
 void World::writeBackPoses() {
     orderBodiesByDepth();
-    for (BodyState* b : bodies_)
-        if (b->inDynamicsWorld && !b->stopIfNonFinite()) b->writeBackPose();  // what the step made of it
     for (BodyState* b : bodies_) {
-        b->recordSynced();
+        if (b->inDynamicsWorld && !b->stopIfNonFinite()) {
+            b->writeBackPose();  // what the step made of it
+        } else {
+            b->recordSynced();
+        }
         for (ColliderState* t : b->triggers) t->syncObject(true);
     }
 }
