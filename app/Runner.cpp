@@ -96,7 +96,8 @@ int runGame(const RunOptions& options, const Game& game) {
     engine.addModule<StepTimer>(physics, report);
     Ui& ui = engine.addModule<Ui>(engine);
     Renderer& renderer = Renderer::of(engine);
-    ui.attach(renderer.overlay(), [&renderer] { return renderer.screenSize(); });
+    ui.attach(renderer.overlay(), [&renderer] { return renderer.screenSize(); },
+              [&renderer] { return renderer.shouldDrawThisFrame(); });
     if (options.verbose) {
         ui.eventLog = [](const std::string& line) {
             std::printf("%s\n", line.c_str());
