@@ -85,11 +85,13 @@ void BodyState::rebuildShape() {
     btMatrix3x3 axes = btMatrix3x3::getIdentity();
     tensor.diagonalize(axes, btScalar(1e-7), 24);
     principal = btTransform(axes, center);
+    principalInverse = principal.inverse();
+    ++shapeRevision;
     inertiaPerKg = btVector3(std::max(tensor[0][0], btScalar(1e-7)), std::max(tensor[1][1], btScalar(1e-7)),
                              std::max(tensor[2][2], btScalar(1e-7)));
 
     compound = std::make_unique<btCompoundShape>(false);
-    const btTransform toPrincipal = principal.inverse();
+    const btTransform& toPrincipal = principalInverse;
     layers = 0;
     sweepRadius = solids.empty() ? kDefaultRadius : 1e9f;
     for (ColliderState* c : solids) {
@@ -150,7 +152,7 @@ void BodyState::applySweep() {
 btTransform BodyState::objectToCom(const Pose& pose) const { return toBt(pose.position, pose.rotation) * principal; }
 
 Pose BodyState::objectPose() const {
-    const btTransform t = body->getCenterOfMassTransform() * principal.inverse();
+    const btTransform t = body->getCenterOfMassTransform() * principalInverse;
     return {toKn(t.getOrigin()), glm::normalize(toKn(t.getRotation())), synced.scale};
 }
 

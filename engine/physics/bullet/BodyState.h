@@ -33,8 +33,11 @@ struct BodyState {
     std::vector<ColliderState*> triggers;  // triggers moving with the body
     std::uint32_t layers = 0;              // the solid colliders' layers, one bit each
 
-    // The centre-of-mass frame (Bullet's body frame) in the object's frame.
+    // The centre-of-mass frame (Bullet's body frame) in the object's frame, and its inverse
+    // (the object's frame in the centre-of-mass frame), which every read of the pose needs.
     btTransform principal = btTransform::getIdentity();
+    btTransform principalInverse = btTransform::getIdentity();
+    std::uint32_t shapeRevision = 0;  // counts the rebuilds of the shape, and so of principal
     btVector3 inertiaPerKg{0, 0, 0};  // principal moments, m² (times the mass: kg·m²)
     float sweepRadius = 0.05f;        // m, the sphere continuous collision sweeps: the thinnest part
     float outerRadius = 0.05f;        // m, from the centre of mass to the farthest point of the shape

@@ -39,6 +39,7 @@ void JointState::takeFrames(BodyState& a, BodyState* b) {
     }
     takenFrom = currentSources();
     framesTaken = true;
+    framesPlaced = false;
 }
 
 void JointState::copySettings() {
@@ -91,9 +92,16 @@ void JointState::sync() {
         constraint = b ? std::make_unique<JointConstraint>(*a->body, *b->body) : std::make_unique<JointConstraint>(*a->body);
         builtA = a;
         builtB = b;
+        framesPlaced = false;
     }
-    constraint->frameInA = a->principal.inverse() * frameInObjectA;
-    constraint->frameInB = b ? b->principal.inverse() * frameInObjectB : frameInObjectB;
+    // The frames in the centre-of-mass frames change only with the frames taken or a shape.
+    const ShapeRevisions shapes{a->shapeRevision, b ? b->shapeRevision : 0};
+    if (!framesPlaced || shapes != placedFor) {
+        constraint->frameInA = a->principalInverse * frameInObjectA;
+        constraint->frameInB = b ? b->principalInverse * frameInObjectB : frameInObjectB;
+        placedFor = shapes;
+        framesPlaced = true;
+    }
     copySettings();
     if (!inDynamicsWorld) {
         builtEnableCollision = owner.enableCollision;

@@ -3,7 +3,9 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/bullet/JointConstraint.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace kn {
 class D6Joint;
@@ -65,6 +67,10 @@ private:
     Ref<RigidBody> bodyA;  // the body on the joint's object, as last looked up
     const D6Joint* d6 = nullptr;  // the joint as a D6 joint (none: a fixed joint), once known
     bool kindKnown = false;
+    // The shapes of the two bodies the constraint's frames were last placed for.
+    using ShapeRevisions = std::pair<std::uint32_t, std::uint32_t>;
+    ShapeRevisions placedFor{0, 0};
+    bool framesPlaced = false;
 
     TakenFrom currentSources() const;
     void takeFrames(BodyState& a, BodyState* b);
