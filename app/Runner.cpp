@@ -194,7 +194,10 @@ int runGame(const RunOptions& options, const Game& game) {
         player.runDue(runTime, engine);
         engine.runFrame(float(dt));
         double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        report.recordFrame(frameMs, runTime, game.fighters ? game.fighters(engine) : std::vector<FighterStatus>{});
+        // Listing the fighters (their feet's ground casts among it) is a sixth of a headless
+        // frame: only for a report that is written.
+        if (!options.reportPath.empty())
+            report.recordFrame(frameMs, runTime, game.fighters ? game.fighters(engine) : std::vector<FighterStatus>{});
         if (!options.framesDir.empty()) {
             std::string error;
             if (!renderer.saveLastFrame(framePath(options.framesDir, engine.frameCount()), error)) {
