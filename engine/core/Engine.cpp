@@ -328,7 +328,8 @@ void Engine::each(Hook hook, unsigned char lacking) {
     const std::size_t count = registry_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = registry_[i];
-        if (c && !(c->lacksHooks_ & lacking) && c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) (c->*hook)();
+        if (!c || (c->lacksHooks_ & lacking)) continue;
+        if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) (c->*hook)();
     }
 }
 
