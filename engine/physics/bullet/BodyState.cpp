@@ -157,7 +157,12 @@ Pose BodyState::objectPose() const {
 }
 
 bool BodyState::syncFromObject() {
-    const Pose now = worldPose(owner.object());
+    ParentPoses poses;
+    return syncFromObject(poses);
+}
+
+bool BodyState::syncFromObject(ParentPoses& poses) {
+    const Pose now = poses.of(owner.object());
     if (now == synced) return false;
     teleport(now);
     return true;
@@ -170,9 +175,9 @@ void BodyState::teleport(const Pose& pose) {
     for (ColliderState* t : triggers) t->syncObject(true);
 }
 
-void BodyState::writeBackPose() {
+void BodyState::writeBackPose(ParentPoses& poses) {
     const Pose p = objectPose();
-    synced = setWorldPose(owner.object(), p.position, p.rotation);
+    synced = setWorldPose(owner.object(), p.position, p.rotation, poses);
 }
 
 namespace {
@@ -199,7 +204,7 @@ bool BodyState::stopIfNonFinite() {
     return true;
 }
 
-void BodyState::recordSynced() { synced = worldPose(owner.object()); }
+void BodyState::recordSynced(ParentPoses& poses) { synced = poses.of(owner.object()); }
 
 btMatrix3x3 BodyState::worldInertia() const {
     const btMatrix3x3& r = body->getCenterOfMassTransform().getBasis();

@@ -66,16 +66,18 @@ struct BodyState {
     // The object's pose now, through the centre-of-mass frame.
     btTransform objectToCom(const Pose& pose) const;
     Pose objectPose() const;
-    // Teleports the body when its object was moved since the last sync.
+    // Teleports the body when its object was moved since the last sync (the poses: of the
+    // objects now, while none moves).
     bool syncFromObject();
+    bool syncFromObject(ParentPoses& poses);
     void teleport(const Pose& pose);
     // Writes the body's pose into its object, and records it as synced.
-    void writeBackPose();
+    void writeBackPose(ParentPoses& poses);
     // A body whose pose, velocities or forces are no longer finite (an overflow) goes back to
     // the pose last synced, at rest, before it can pass the values on through its joints and
     // contacts; the first time, it says so on standard error. True when it was stopped.
     bool stopIfNonFinite();
-    void recordSynced();
+    void recordSynced(ParentPoses& poses);
     btMatrix3x3 worldInertia() const;
 };
 

@@ -268,7 +268,8 @@ void World::checkForChanges() {
 
 // Objects moved by game code since the last step take their bodies and colliders along.
 void World::syncFromObjects() {
-    for (BodyState* b : bodies_) b->syncFromObject();
+    ParentPoses poses;  // teleporting a body moves no object
+    for (BodyState* b : bodies_) b->syncFromObject(poses);
     for (ColliderState* c : colliders_)
         if (c->object && !c->body) c->syncObject(false);
 }
@@ -304,11 +305,12 @@ void World::orderBodiesByDepth() {
 // and every pose is recorded as its object now holds it (none moves after it is written).
 void World::writeBackPoses() {
     orderBodiesByDepth();
+    ParentPoses poses;  // a parent is written before the bodies under it are read
     for (BodyState* b : bodies_) {
         if (b->inDynamicsWorld && !b->stopIfNonFinite()) {
-            b->writeBackPose();  // what the step made of it
+            b->writeBackPose(poses);  // what the step made of it
         } else {
-            b->recordSynced();
+            b->recordSynced(poses);
         }
         for (ColliderState* t : b->triggers) t->syncObject(true);
     }
