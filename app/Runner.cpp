@@ -194,8 +194,8 @@ int runGame(const RunOptions& options, const Game& game) {
         player.runDue(runTime, engine);
         engine.runFrame(float(dt));
         double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        // Listing the fighters (their feet's ground casts among it) is a sixth of a headless
-        // frame: only for a report that is written.
+        // Listing the fighters (their feet's ground casts among it) takes a tenth or more of a
+        // headless run: only for a report that is written.
         if (!options.reportPath.empty())
             report.recordFrame(frameMs, runTime, game.fighters ? game.fighters(engine) : std::vector<FighterStatus>{});
         if (!options.framesDir.empty()) {

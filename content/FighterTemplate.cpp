@@ -80,7 +80,7 @@ std::shared_ptr<const kn::Mesh> buildMesh(const Shape& shape) {
 }
 
 // Meshes never change once built, so every fighter shares one per shape: building them anew
-// for each fighter was a tenth of a headless start.
+// for each fighter was nearly a tenth of a headless start.
 std::shared_ptr<const kn::Mesh> meshOf(const Shape& shape) {
     struct {
         std::array<float, 4> operator()(const Box& b) const { return {b.size.x, b.size.y, b.size.z, 0}; }

@@ -32,7 +32,7 @@ public:
 
     // Draws into overlay from now on, for a screen whose size in pixels screenSize tells; with
     // drawing, only in the frames for which it says the overlay will be drawn (laying out and
-    // rendering every label's text for frames no one sees was a tenth of a headless run).
+    // rendering every label's text for frames no one sees was a twentieth of a headless run).
     void attach(Overlay2D& overlay, std::function<Vec2()> screenSize, std::function<bool()> drawing = {});
     // Pixels of the screen the canvases cover; 1280×720, or as set here, when not attached.
     Vec2 screenSize() const;
