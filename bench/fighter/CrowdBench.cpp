@@ -12,8 +12,11 @@
 //             out strikes the air.
 //
 // After a second to settle, two seconds are timed in five blocks; the figure is the median
-// block, as other work on the machine only adds time. It runs on one core: the process pins
-// itself to the core it starts on (or run it under taskset -c N).
+// block. It runs on one core: the process pins itself to the core it starts on (or run it
+// under taskset -c N). The times are the thread's own CPU time, not the wall clock, which on
+// a shared machine also counts other processes' turns on the core. A busy machine still slows
+// the core itself (shared caches, its hyperthread twin): compare builds in runs taken one
+// after the other on the same core.
 //
 // `--solve exact` or `--solve iterative` picks the joint solve (the world's default otherwise);
 // `--crowd N` times that one crowd, and `--activity A` that one activity without plain Bullet,
@@ -23,6 +26,7 @@
 #include "content/FighterTemplate.h"
 #include "content/TrackEachOther.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -32,9 +36,9 @@
 #include "game/fighter/KT_State.h"
 
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,10 +77,36 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// ms of CPU time this thread has run.
+double cpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// The CPU time of the world steps: one module placed before the physics and one after it
+// read the clock on either side of each world step.
+struct WorldStepClock {
+    double startedMs = 0, totalMs = 0;
+    struct Before : kn::EngineModule {
+        WorldStepClock& clock;
+        explicit Before(WorldStepClock& c) : clock(c) {}
+        void stepWorld(float) override { clock.startedMs = cpuMilliseconds(); }
+    };
+    struct After : kn::EngineModule {
+        WorldStepClock& clock;
+        explicit After(WorldStepClock& c) : clock(c) {}
+        void stepWorld(float) override { clock.totalMs += cpuMilliseconds() - clock.startedMs; }
+    };
+};
+
 // N fighters on a floor, doing one thing.
 struct Crowd {
     kn::Engine engine{kSeed};
+    WorldStepClock worldClock;
+    kn::EngineModule& beforeWorld = engine.addModule<WorldStepClock::Before>(worldClock);
     kn::PhysicsWorld& world = kn::PhysicsWorld::of(engine);
+    kn::EngineModule& afterWorld = engine.addModule<WorldStepClock::After>(worldClock);
     kn::Object& floor = engine.createObject("Floor");
     std::vector<kn::Object*> fighters;
 
@@ -135,14 +165,10 @@ Timing timeCrowd(int count, Activity activity, std::optional<JointSolve> solve) 
     for (int i = 0; i < kSettleSteps; ++i) crowd.engine.runFrame(kStep);
     std::vector<double> steps, worlds;
     for (int block = 0; block < kBlocks; ++block) {
-        double world = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBlockSteps; ++i) {
-            crowd.engine.runFrame(kStep);  // one physics step
-            world += crowd.world.lastStepStats().microseconds;
-        }
-        steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kBlockSteps);
-        worlds.push_back(world / 1000 / kBlockSteps);
+        const double start = cpuMilliseconds(), worldStart = crowd.worldClock.totalMs;
+        for (int i = 0; i < kBlockSteps; ++i) crowd.engine.runFrame(kStep);  // one physics step
+        steps.push_back((cpuMilliseconds() - start) / kBlockSteps);
+        worlds.push_back((crowd.worldClock.totalMs - worldStart) / kBlockSteps);
     }
     return {median(steps), median(worlds), crowd.uprightShare()};
 }
@@ -156,9 +182,9 @@ double timePlain(int count, std::optional<JointSolve> solve) {
     for (int i = 0; i < kPlainSettleSteps; ++i) plain.step(kStep);
     std::vector<double> blocks;
     for (int block = 0; block < kBlocks; ++block) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuMilliseconds();
         for (int i = 0; i < kBlockSteps; ++i) plain.step(kStep);
-        blocks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kBlockSteps);
+        blocks.push_back((cpuMilliseconds() - start) / kBlockSteps);
     }
     return median(blocks);
 }
