@@ -102,7 +102,8 @@ int runGame(const RunOptions& options, const Game& game) {
     engine.addModule<StepTimer>(physics, report);
     Ui& ui = engine.addModule<Ui>(engine);
     Renderer& renderer = Renderer::of(engine);
-    ui.attach(renderer.overlay(), [&renderer] { return renderer.screenSize(); });
+    ui.attach(renderer.overlay(), [&renderer] { return renderer.screenSize(); },
+              [&renderer] { return renderer.shouldDrawThisFrame(); });
     if (options.verbose) {
         ui.eventLog = [](const std::string& line) {
             std::printf("%s\n", line.c_str());
@@ -201,7 +202,10 @@ int runGame(const RunOptions& options, const Game& game) {
         player.runDue(runTime, engine);
         engine.runFrame(float(dt));
         double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        report.recordFrame(frameMs, runTime, game.fighters ? game.fighters(engine) : std::vector<FighterStatus>{});
+        // Listing the fighters (their feet's ground casts among it) takes a tenth or more of a
+        // headless run: only for a report that is written.
+        if (!options.reportPath.empty())
+            report.recordFrame(frameMs, runTime, game.fighters ? game.fighters(engine) : std::vector<FighterStatus>{});
         if (std::optional<MatchStatus> match = game.match ? game.match(engine) : std::nullopt) {
             report.recordMatch(*match);
             if (options.autoplay && !matchDecidedAt && (match->won || match->lost)) matchDecidedAt = runTime;

@@ -20,6 +20,7 @@
 #include "game/fighter/KT_State.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <variant>
 
@@ -76,7 +77,7 @@ struct Cylinder {  // looks only: no collider of this shape
 };
 using Shape = std::variant<Box, Sphere, Capsule, Cylinder>;
 
-std::shared_ptr<const kn::Mesh> meshOf(const Shape& shape) {
+std::shared_ptr<const kn::Mesh> buildMesh(const Shape& shape) {
     struct {
         std::shared_ptr<const kn::Mesh> operator()(const Box& b) const { return kn::primitives::box(b.size); }
         std::shared_ptr<const kn::Mesh> operator()(const Sphere& s) const { return kn::primitives::sphere(s.radius); }
@@ -88,6 +89,21 @@ std::shared_ptr<const kn::Mesh> meshOf(const Shape& shape) {
         }
     } make;
     return std::visit(make, shape);
+}
+
+// Meshes never change once built, so every fighter shares one per shape: building them anew
+// for each fighter was nearly a tenth of a headless start.
+std::shared_ptr<const kn::Mesh> meshOf(const Shape& shape) {
+    struct {
+        std::array<float, 4> operator()(const Box& b) const { return {b.size.x, b.size.y, b.size.z, 0}; }
+        std::array<float, 4> operator()(const Sphere& s) const { return {s.radius, 0, 0, 0}; }
+        std::array<float, 4> operator()(const Capsule& c) const { return {c.radius, c.height, float(c.axis), 0}; }
+        std::array<float, 4> operator()(const Cylinder& c) const { return {c.radius, c.height, 0, 0}; }
+    } measures;
+    static std::map<std::pair<std::size_t, std::array<float, 4>>, std::shared_ptr<const kn::Mesh>> built;
+    std::shared_ptr<const kn::Mesh>& mesh = built[{shape.index(), std::visit(measures, shape)}];
+    if (!mesh) mesh = buildMesh(shape);
+    return mesh;
 }
 
 void addCollider(kn::Object& o, const Shape& shape) {

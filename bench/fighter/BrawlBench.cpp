@@ -5,36 +5,25 @@
 // median of five runs of the same seeded fight, as other work on the machine only adds time.
 // The blows the two landed show that they really fought.
 //
-// Beside it, the same twenty-four bodies in plain Bullet: each part's mass, inertia and
-// colliders copied from the fighters as built, the joints as Bullet's 6-DOF spring joints with
-// the parts' drives, solved by Bullet's own solver at our iteration count. Plain Bullet's side
-// has no game and does not fight: its fighters stand at rest on the floor, so it is the floor
-// under our cost, not a like-for-like rival. Bullet limits each spring's stiffness to what it
-// can integrate at the step, which for these light parts is far below their drives: its
-// fighters fold up and lie on the floor (about 54 contact pairs), so they are timed after
-// three seconds, lying still. Without that limit the springs blow the bodies up within a second.
+// Beside it, the same twenty-four bodies in plain Bullet (PlainBulletFighters.h), which does
+// not fight: its fighters fold up and lie on the floor (about 54 contact pairs), so they are
+// timed after three seconds, lying still.
 // Run it on one core (taskset -c N).
-#include "bench/PlainBulletJoint.h"
+#include "bench/PlainBulletFighters.h"
 #include "content/FighterLayers.h"
 #include "content/FighterTemplate.h"
 #include "content/TrackEachOther.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/D6Joint.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
 #include "game/control/FightRecord.h"
 #include "game/fighter/IntentFields.h"
 #include "game/fighter/KT_Dependencies.h"
-
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -103,110 +92,15 @@ BrawlRun runBrawl() {
     return run;
 }
 
-btVector3 bt(kn::Vec3 v) { return {v.x, v.y, v.z}; }
-btTransform bt(kn::Vec3 position, kn::Quat rotation) {
-    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), bt(position));
-}
-
-std::unique_ptr<btCollisionShape> shapeOf(const kn::ColliderGeometry& g) {
-    using Kind = kn::ColliderGeometry::Kind;
-    if (g.kind == Kind::Sphere) return std::make_unique<btSphereShape>(g.radius);
-    if (g.kind == Kind::Box) return std::make_unique<btBoxShape>(bt(g.halfExtents));
-    const float cylinder = std::max(g.height - 2 * g.radius, 0.0f);
-    if (g.direction == 0) return std::make_unique<btCapsuleShapeX>(g.radius, cylinder);
-    if (g.direction == 2) return std::make_unique<btCapsuleShapeZ>(g.radius, cylinder);
-    return std::make_unique<btCapsuleShape>(g.radius, cylinder);
-}
-
-// Plain Bullet: the brawl's floor and fighters' bodies as they stand, at rest.
-struct PlainBrawl {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btTypedConstraint>> joints;
-    std::map<const kn::RigidBody*, btRigidBody*> copyOf;
-
-    explicit PlainBrawl(Brawl& brawl) {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.getSolverInfo().m_numIterations = brawl.world.solverIterations();
-        const kn::Transform& floor = brawl.floor.transform();
-        add(0, btVector3(0, 0, 0), bt(floor.position(), floor.rotation()),
-            own(shapeOf(brawl.floor.getComponent<kn::BoxCollider>()->geometry())));
-        for (kn::Object* fighter : brawl.fighters) {
-            for (kn::RigidBody* body : fighter->getComponentsInChildren<kn::RigidBody>()) copy(*body, *fighter);
-            for (kn::D6Joint* joint : fighter->getComponentsInChildren<kn::D6Joint>()) copy(*joint);
-        }
-    }
-    ~PlainBrawl() {
-        for (auto& j : joints) world.removeConstraint(j.get());
-        for (auto& b : bodies) world.removeRigidBody(b.get());
-    }
-
-    btCollisionShape* own(std::unique_ptr<btCollisionShape> shape) {
-        shapes.push_back(std::move(shape));
-        return shapes.back().get();
-    }
-    btRigidBody* add(float mass, btVector3 inertia, const btTransform& pose, btCollisionShape* shape) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform = pose;
-        info.m_friction = kn::Collider::kDefaultFriction;
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(bodies.back().get());
-        return bodies.back().get();
-    }
-
-    // A Bullet body sits on its principal axes at its centre of mass, its colliders a compound
-    // placed relative to that frame.
-    void copy(const kn::RigidBody& body, const kn::Object& fighter) {
-        const kn::Transform& object = body.object().transform();
-        const btTransform pose = bt(object.position(), object.rotation()) *
-                                 bt(body.centerOfMass(), body.inertiaTensorRotation());
-        auto compound = std::make_unique<btCompoundShape>();
-        for (const kn::Collider* collider : fighter.getComponentsInChildren<kn::Collider>()) {
-            if (collider->attachedBody() != &body) continue;
-            const kn::ColliderGeometry g = collider->geometry();
-            const kn::Transform& placed = collider->object().transform();
-            compound->addChildShape(pose.inverse() * bt(placed.transformPoint(g.center), placed.rotation()),
-                                    own(shapeOf(g)));
-        }
-        btRigidBody* copied = add(body.mass, bt(body.inertiaTensor()), pose, own(std::move(compound)));
-        copied->setDamping(body.drag, body.angularDrag);
-        copyOf[&body] = copied;
-    }
-
-    // The joint's frame is its part's own axes (the template's), at the anchor. At rest no
-    // angular limit is reached, so the anchors and the drives are what the solver carries.
-    void copy(const kn::D6Joint& joint) {
-        const kn::Transform& object = joint.object().transform();
-        const btTransform frame = bt(object.transformPoint(joint.anchor), object.rotation());
-        btRigidBody& part = *copyOf.at(joint.object().getComponent<kn::RigidBody>());
-        btRigidBody* parent = joint.connectedBody ? copyOf.at(joint.connectedBody.get()) : nullptr;
-        auto* six = parent ? new btGeneric6DofSpring2Constraint(part, *parent, part.getCenterOfMassTransform().inverse() * frame,
-                                                                 parent->getCenterOfMassTransform().inverse() * frame)
-                           : new btGeneric6DofSpring2Constraint(part, part.getCenterOfMassTransform().inverse() * frame);
-        makePlainDrive(*six, joint.xMotion == kn::Motion::Locked, joint.slerpDrive.positionSpring,
-                       joint.slerpDrive.positionDamper);
-        world.addConstraint(six, !joint.enableCollision);
-        joints.emplace_back(six);
-    }
-
-    void step() { world.stepSimulation(kStep, 0, kStep); }
-};
-
 // Plain Bullet's us per step: the brawl's bodies copied after its first step (the fighters'
 // drives are set by then), come to rest, then timed as the brawl is.
 double runPlain() {
     Brawl brawl;
     brawl.engine.runFrame(kStep);
-    PlainBrawl plain(brawl);
-    for (int i = 0; i < kPlainSettleSteps; ++i) plain.step();
+    PlainBulletFighters plain(brawl.floor, {brawl.fighters.begin(), brawl.fighters.end()}, brawl.world.solverIterations());
+    for (int i = 0; i < kPlainSettleSteps; ++i) plain.step(kStep);
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kTimedSteps; ++i) plain.step();
+    for (int i = 0; i < kTimedSteps; ++i) plain.step(kStep);
     return microsecondsSince(start) / kTimedSteps;
 }
 

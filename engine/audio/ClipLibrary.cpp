@@ -58,9 +58,7 @@ ClipHandle ClipLibrary::get(std::string_view name) {
     if (auto it = made.find(name); it != made.end()) return it->second;
     const Recipe* recipe = findRecipe(name);
     if (!recipe) throw std::invalid_argument("no sound named \"" + std::string(name) + "\" in the clip library");
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = recipe->name;
-    clip->samples = recipe->make();
+    auto clip = std::make_shared<AudioClip>(recipe->name, recipe->make);
     return made.emplace(clip->name, std::move(clip)).first->second;
 }
 

@@ -58,8 +58,9 @@ unsigned OpenAlOutput::bufferFor(const ClipHandle& clip) {
         alDeleteBuffers(1, &it->second.buffer);
         buffers_.erase(it);
     }
-    std::vector<ALshort> pcm(clip->samples.size());
-    std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(),
+    const std::vector<float>& samples = clip->samples();
+    std::vector<ALshort> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(),
                    [](float s) { return ALshort(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); });
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);

@@ -44,9 +44,13 @@ public:
     virtual void onEnabled() {}
     virtual void onDisabled() {}
     virtual void onStart() {}  // before the component's first frame
-    virtual void onUpdate() {}  // each frame
-    virtual void onPhysicsStep() {}  // each 0.02 s physics step, before the world step
-    virtual void onLateUpdate() {}  // each frame, after every onUpdate
+    // Each frame; each 0.02 s physics step, before the world step; each frame, after every
+    // onUpdate. A component that does not override one of these three is passed over from
+    // its first call on: most of a fighter's components have none of them, and the engine
+    // would otherwise call all three for every component, every frame or step.
+    virtual void onUpdate() { lacksHooks_ |= kLacksUpdate; }
+    virtual void onPhysicsStep() { lacksHooks_ |= kLacksPhysicsStep; }
+    virtual void onLateUpdate() { lacksHooks_ |= kLacksLateUpdate; }
     virtual void onContactBegin(const Contact&) {}
     virtual void onContactEnd(const Contact&) {}
     virtual void onTriggerEnter(Collider&) {}
@@ -80,6 +84,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnabled has run and onDisabled not since
     bool destroyRequested_ = false;
+    enum : unsigned char { kLacksUpdate = 1, kLacksPhysicsStep = 2, kLacksLateUpdate = 4 };
+    unsigned char lacksHooks_ = 0;  // the hooks above found to be the base's own, which do nothing
     std::size_t registryIndex_ = 0;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };

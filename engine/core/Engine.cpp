@@ -324,11 +324,12 @@ std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
 // Calls a hook on every live component, in creation order. Components created during the
 // pass wait for the next one.
 template <class Hook>
-void Engine::each(Hook hook) {
+void Engine::each(Hook hook, unsigned char lacking) {
     const std::size_t count = registry_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = registry_[i];
-        if (c && c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) (c->*hook)();
+        if (!c || (c->lacksHooks_ & lacking)) continue;
+        if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) (c->*hook)();
     }
 }
 
@@ -365,7 +366,7 @@ void Engine::runPhysicsSteps() {
         time_.setInPhysicsStep(true);
         scheduler_.beginPhysicsStep();
         inStepHandlers_ = true;
-        each(&Component::onPhysicsStep);                    // 1. every physics-step handler
+        each(&Component::onPhysicsStep, Component::kLacksPhysicsStep);  // 1. every physics-step handler
         inStepHandlers_ = false;
         forEachModule(&EngineModule::stepWorld, float(kStep));  // 2. one world step, 3. its reports
         scheduler_.resumePhysicsStep();                     // 4. sequences waiting for a step
@@ -383,10 +384,10 @@ void Engine::runFrame(float unscaledSeconds) {
     forEachModule(&EngineModule::beginFrame);  // 1. input snapshot
     startPending();                            // 2. before-first-frame
     runPhysicsSteps();                         // 3. physics steps due
-    each(&Component::onUpdate);                // 4. every frame handler
+    each(&Component::onUpdate, Component::kLacksUpdate);  // 4. every frame handler
     scheduler_.runDue();                       // 5. delayed calls and sequences due
     runDelayedDestroys();
-    each(&Component::onLateUpdate);            // 6. every after-frame handler
+    each(&Component::onLateUpdate, Component::kLacksLateUpdate);  // 6. every after-frame handler
     forEachModule(&EngineModule::draw);        // 7. drawing
     scheduler_.resumeEndOfFrame();             // 8. end of frame, then deferred destruction
     processDestroyQueue();

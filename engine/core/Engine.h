@@ -155,7 +155,7 @@ private:
     void startPending();
     void runPhysicsSteps();
     template <class Hook>
-    void each(Hook hook);
+    void each(Hook hook, unsigned char lacking);
     template <class Hook, class... Args>
     void forEachModule(Hook hook, Args... args);
     void runDelayedDestroys();

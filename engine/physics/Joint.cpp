@@ -20,8 +20,8 @@ void Joint::setConnectedBody(RigidBody* body) { connectedBody = body; }
 
 RigidBody* Joint::body() const { return object().getComponent<RigidBody>(); }
 
-Vec3 Joint::currentForce() const { return physics::toKn(state_->lastForce); }
-Vec3 Joint::currentTorque() const { return physics::toKn(state_->lastTorque); }
+Vec3 Joint::currentForce() const { return physics::toKn(state_->force()); }
+Vec3 Joint::currentTorque() const { return physics::toKn(state_->torque()); }
 bool Joint::broken() const { return state_->broken; }
 float Joint::anchorGap() const { return state_->anchorGap; }
 float Joint::widestAnchorGap() const { return state_->widestAnchorGap; }

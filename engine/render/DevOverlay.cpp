@@ -116,10 +116,6 @@ DevOverlay::DevOverlay(Engine& engine, Renderer& renderer) : engine_(engine), re
             }
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         });
-    } else {
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);  // the atlas a frame needs, kept on the CPU
     }
     frameStart_ = Clock::now();
 }
@@ -190,8 +186,16 @@ void DevOverlay::stepWorld(float) {
 
 void DevOverlay::draw() {
     if (!visible_ || imgui_->native) return;  // with a window it draws in the renderer's last pass
+    ImGui::SetCurrentContext(imgui_->context);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(renderer_.screenSize().x, renderer_.screenSize().y);
+    // The atlas a frame needs, kept on the CPU; built when the overlay first shows, as it takes
+    // a few milliseconds that a headless run that never shows it should not spend at its start.
+    if (!io.Fonts->IsBuilt()) {
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    }
     buildFrame(1.0f / 60.0f);
 }
 

@@ -45,6 +45,9 @@ public:
     // Draws only frames that end with a picture being saved (offscreen windows).
     bool drawsOnlyPictures() const;
     bool canDraw() const { return gpu_ != nullptr; }
+    // Whether this frame's draw will draw: a window that is not minimised, or (offscreen) a
+    // picture asked for by now.
+    bool shouldDrawThisFrame() const;
 
     // Pixels of the picture; the window's size, or 1280×720 when drawing nowhere.
     Vec2 screenSize() const;
@@ -95,7 +98,6 @@ public:
     void draw() override;
 
 private:
-    bool shouldDrawThisFrame() const;
     void drawFrame();
     void writePendingScreenshots();
 

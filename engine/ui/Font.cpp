@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #pragma GCC diagnostic push
@@ -66,7 +65,15 @@ std::shared_ptr<const Font> Font::load(const std::string& path, std::string& err
         return nullptr;
     }
     auto face = std::make_unique<Face>();
-    face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: a byte at a time through a stream iterator took a few milliseconds of every start.
+    in.seekg(0, std::ios::end);
+    face->bytes.resize(std::size_t(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0, std::ios::beg);
+    in.read(reinterpret_cast<char*>(face->bytes.data()), std::streamsize(face->bytes.size()));
+    if (!in) {
+        error = "cannot read the font file " + path;
+        return nullptr;
+    }
     int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
         error = path + " is not a TrueType font";

@@ -29,9 +29,10 @@ void deliver(Object* o, Call&& call) {
 
 Ui::Ui(Engine& engine) : engine_(engine), input_(Input::of(engine)) {}
 
-void Ui::attach(Overlay2D& overlay, std::function<Vec2()> screenSize) {
+void Ui::attach(Overlay2D& overlay, std::function<Vec2()> screenSize, std::function<bool()> drawing) {
     overlay_ = &overlay;
     screenSize_ = std::move(screenSize);
+    drawing_ = std::move(drawing);
 }
 
 Vec2 Ui::screenSize() const { return screenSize_ ? screenSize_() : fallbackScreen_; }
@@ -108,7 +109,7 @@ void Ui::submit(Overlay2D& overlay) {
 }
 
 void Ui::draw() {
-    if (overlay_) submit(*overlay_);
+    if (overlay_ && (!drawing_ || drawing_())) submit(*overlay_);
 }
 
 }  // namespace kn

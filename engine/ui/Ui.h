@@ -30,8 +30,10 @@ class Ui : public EngineModule {
 public:
     explicit Ui(Engine& engine);
 
-    // Draws into overlay from now on, for a screen whose size in pixels screenSize tells.
-    void attach(Overlay2D& overlay, std::function<Vec2()> screenSize);
+    // Draws into overlay from now on, for a screen whose size in pixels screenSize tells; with
+    // drawing, only in the frames for which it says the overlay will be drawn (laying out and
+    // rendering every label's text for frames no one sees was a twentieth of a headless run).
+    void attach(Overlay2D& overlay, std::function<Vec2()> screenSize, std::function<bool()> drawing = {});
     // Pixels of the screen the canvases cover; 1280×720, or as set here, when not attached.
     Vec2 screenSize() const;
     void setScreenSize(Vec2 size) { fallbackScreen_ = size; }
@@ -70,6 +72,7 @@ private:
     Input& input_;
     Overlay2D* overlay_ = nullptr;
     std::function<Vec2()> screenSize_;
+    std::function<bool()> drawing_;
     Vec2 fallbackScreen_{1280, 720};
     std::vector<UiNode> nodes_;
     std::vector<Pointer> pointers_;

@@ -22,7 +22,7 @@ namespace {
 // reads as its defaults: a fixed camera at the default offset, no weapon firing.
 struct CameraView {
     bool rotates = false;  // cameraRotation
-    float offset = KT_Camera().offset;
+    float offset = KT_Camera::kDefaultOffset;
     kn::Vec3 forward = kn::kForward;
     kn::Vec3 right = kn::kRight;
 };
@@ -134,9 +134,12 @@ void KT_Controller::Direction() {
         moveDir = length > kLeastDirection ? raw / length : kn::Vec3(0);
     }
 
-    // No input: the smoothed direction fades, but only on the ground.
+    // No input: the smoothed direction fades, but only on the ground. Once it has faded to
+    // nothing there is nothing to fade, and no ground check to make: a frame handler's check
+    // cannot share the step's (the world has moved since), and a crowd standing still spent a
+    // sixth of its components' time on it.
     if (kn::isZero(moveDir)) {
-        if (dependencies->state->Grounded())
+        if (moveDirAcceleration != kn::Vec3(0) && dependencies->state->Grounded())
             moveDirAcceleration = kn::slerp(moveDirAcceleration, kn::Vec3(0), deccelerationSmoothness * dt);
         return;
     }

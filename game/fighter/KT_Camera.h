@@ -29,7 +29,8 @@ public:
     float stabilizeFrequency = 0.001f;        // Hz per m/s, copied into the stabiliser every step
     kn::Ref<kn::Object> followPoint;          // the point the camera follows and looks at
     float followSpeed = 14;                   // 1/s: times the step length, the lerp factor of a step
-    float offset = 10;                        // m: orbit distance; the z offset in the fixed mode
+    static constexpr float kDefaultOffset = 10;
+    float offset = kDefaultOffset;            // m: orbit distance; the z offset in the fixed mode
     bool followX = true, followY = true, followZ = true;  // fixed mode: the axes that follow
     bool cameraRotation = false;              // orbit mode
     float rotateSensitivity = 12;             // degrees per unit of look input per second

@@ -13,10 +13,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 ClipHandle clipOfLength(float seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "test tone";
-    clip->samples.assign(std::size_t(seconds * AudioClip::kSampleRate), 0.25f);
-    return clip;
+    return std::make_shared<AudioClip>("test tone", std::vector<float>(std::size_t(seconds * AudioClip::kSampleRate), 0.25f));
 }
 
 // Destroys its object once its source has fallen silent, as the game's sound objects do.

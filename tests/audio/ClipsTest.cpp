@@ -21,7 +21,7 @@ struct Character {
 };
 
 Character characterOf(const AudioClip& clip) {
-    const auto& s = clip.samples;
+    const auto& s = clip.samples();
     double energy = 0, slope = 0, crossings = 0, peak = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         energy += double(s[i]) * s[i];
@@ -56,15 +56,15 @@ TEST(Clips, EveryClipSoundsCleanly) {
     for (const auto& name : ClipLibrary::names()) {
         SCOPED_TRACE(name);
         ClipHandle clip = ClipLibrary::get(name);
-        ASSERT_FALSE(clip->samples.empty());
+        ASSERT_FALSE(clip->samples().empty());
         EXPECT_EQ(clip->name, name);
-        bool finite = std::all_of(clip->samples.begin(), clip->samples.end(), [](float s) { return std::isfinite(s); });
+        bool finite = std::all_of(clip->samples().begin(), clip->samples().end(), [](float s) { return std::isfinite(s); });
         ASSERT_TRUE(finite);
         Character c = characterOf(*clip);
         EXPECT_GT(c.rms, 0.03f) << "too quiet to hear";
         EXPECT_LE(c.peak, 0.9f) << "would clip";
         EXPECT_GT(c.peak, 0.4f);
-        EXPECT_LT(std::abs(clip->samples.front()), 0.05f) << "starts with a click";
+        EXPECT_LT(std::abs(clip->samples().front()), 0.05f) << "starts with a click";
         EXPECT_GT(c.brightness, 40.0f);
         EXPECT_LT(c.brightness, 12000.0f);
     }
@@ -90,9 +90,9 @@ TEST(Clips, DifferentSoundsAreDistinct) {
 TEST(Clips, TakesDifferSampleBySample) {
     auto a = ClipLibrary::get("punch1"), b = ClipLibrary::get("punch2");
     ASSERT_EQ(a->sampleRate, b->sampleRate);
-    std::size_t n = std::min(a->samples.size(), b->samples.size());
+    std::size_t n = std::min(a->samples().size(), b->samples().size());
     double apart = 0;
-    for (std::size_t i = 0; i < n; ++i) apart += std::abs(a->samples[i] - b->samples[i]);
+    for (std::size_t i = 0; i < n; ++i) apart += std::abs(a->samples()[i] - b->samples()[i]);
     EXPECT_GT(apart / double(n), 0.01);
 }
 
@@ -102,7 +102,7 @@ TEST(Clips, MusicLoopsSeamlesslyOnTheBeat) {
     EXPECT_NEAR(beats, float(clips::kMusicBeats), 0.01f);
     // Across the loop point the wave continues: the jump there is no bigger than the
     // ordinary sample-to-sample steps inside the clip.
-    const auto& s = music->samples;
+    const auto& s = music->samples();
     float seam = std::abs(s.front() - s.back());
     float largestStep = 0;
     for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
@@ -121,6 +121,22 @@ TEST(Clips, LibraryNamesAndFamilies) {
     } catch (const std::invalid_argument& e) {
         EXPECT_NE(std::string(e.what()).find("bonk"), std::string::npos);
     }
+}
+
+// A clip made from its recipe makes its samples once, when they or its length are first asked
+// for, and is the same sound as the recipe's from then on.
+TEST(Clips, RecipeMadeOnFirstUseAndOnlyOnce) {
+    int made = 0;
+    AudioClip clip("tone", [&made] {
+        ++made;
+        return std::vector<float>(AudioClip::kSampleRate / 2, 0.5f);
+    });
+    EXPECT_EQ(made, 0) << "made before anyone asked";
+    EXPECT_FLOAT_EQ(clip.length(), 0.5f);
+    EXPECT_EQ(clip.samples().size(), std::size_t(AudioClip::kSampleRate / 2));
+    EXPECT_EQ(clip.samples().front(), 0.5f);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(ClipLibrary::get("punch1")->samples(), clips::punch(1)) << "the library's clip is its recipe's sound";
 }
 
 }  // namespace

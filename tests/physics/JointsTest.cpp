@@ -122,6 +122,32 @@ TEST_F(Joints, JointsMadeAndUnmadeInPlay) {
     EXPECT_NEAR(torso.position().y, 2, 1e-4f);
 }
 
+// A joint's frames sit in its bodies' centre-of-mass frames: a collider added to a jointed body
+// shifts its centre of mass, and the joint goes on holding the anchor where it was, on both
+// sides of a joint between two bodies and of one to the world.
+TEST_F(Joints, AJointHoldsItsAnchorWhenItsBodyGainsACollider) {
+    RigidBody& post = box("post", Vec3(0, 3, 0), Vec3(0.2f), 5);
+    post.setKinematic(true);
+    RigidBody& weight = box("weight", Vec3(0, 2.5f, 0), Vec3(0.3f), 10);
+    RigidBody& hanging = box("hanging", Vec3(2, 2.5f, 0), Vec3(0.3f), 10);
+    auto& toPost = heldToTheWorld(weight);
+    toPost.anchor = Vec3(0, 0.25f, 0);
+    toPost.connectedBody = &post;
+    auto& toWorld = heldToTheWorld(hanging);
+    toWorld.anchor = Vec3(0, 0.25f, 0);
+    step(5);
+    const Vec3 postAnchor = weight.transform().transformPoint(toPost.anchor);
+    const Vec3 worldAnchor = hanging.transform().transformPoint(toWorld.anchor);
+
+    for (RigidBody* body : {&weight, &post, &hanging}) {
+        object("lump", Vec3(0.4f, 0, 0), kIdentity, &body->object()).addComponent<BoxCollider>().size = Vec3(0.2f);
+    }
+    step(50);
+    EXPECT_LT(glm::distance(weight.transform().transformPoint(toPost.anchor), postAnchor), 2e-3f);
+    EXPECT_LT(glm::distance(hanging.transform().transformPoint(toWorld.anchor), worldAnchor), 2e-3f);
+    EXPECT_GT(glm::distance(weight.position(), Vec3(0, 2.5f, 0)), 0.05f) << "the lump swung it aside";
+}
+
 // A knee: bends about joint x between -120° and 0°, nothing else.
 TEST_F(Joints, AngularLimitsHoldAndLockedAxesStayLocked) {
     world.setGravity(Vec3(0));

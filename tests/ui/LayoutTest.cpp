@@ -1,6 +1,7 @@
 // Anchored layout from one reference resolution onto screens of several sizes and shapes.
 #include "UiFixture.h"
 
+#include "engine/render/Overlay2D.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiLayout.h"
 
@@ -102,6 +103,23 @@ TEST_F(UiFixture, DrawingOrderFollowsCanvasesThenTheTree) {
     std::vector<std::string> order;
     for (const UiNode& n : layoutCanvases(engine, {1920, 1080})) order.push_back(n.object->name);
     EXPECT_EQ(order, (std::vector<std::string>{"Background canvas", "Canvas", "A", "A1", "B", "Popup canvas", "Popup"}));
+}
+
+// Attached with a say in when it draws, the interface submits its graphics only in the frames
+// the overlay will be drawn (a headless run draws only the frames whose pictures it saves).
+TEST_F(UiFixture, GraphicsGoToTheOverlayOnlyInFramesThatAreDrawn) {
+    element("A", 0, 0, 10, 10);
+    element("B", 20, 0, 10, 10);
+    Overlay2D overlay;
+    bool drawn = false;
+    ui.attach(overlay, [] { return Vec2(1920, 1080); }, [&drawn] { return drawn; });
+    for (bool frameDrawn : {false, true, false}) {
+        SCOPED_TRACE(frameDrawn);
+        drawn = frameDrawn;
+        overlay.clear();
+        frame();
+        EXPECT_EQ(overlay.quads().size(), frameDrawn ? 2u : 0u);
+    }
 }
 
 }  // namespace

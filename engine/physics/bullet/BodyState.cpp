@@ -85,11 +85,13 @@ void BodyState::rebuildShape() {
     btMatrix3x3 axes = btMatrix3x3::getIdentity();
     tensor.diagonalize(axes, btScalar(1e-7), 24);
     principal = btTransform(axes, center);
+    principalInverse = principal.inverse();
+    ++shapeRevision;
     inertiaPerKg = btVector3(std::max(tensor[0][0], btScalar(1e-7)), std::max(tensor[1][1], btScalar(1e-7)),
                              std::max(tensor[2][2], btScalar(1e-7)));
 
     compound = std::make_unique<btCompoundShape>(false);
-    const btTransform toPrincipal = principal.inverse();
+    const btTransform& toPrincipal = principalInverse;
     layers = 0;
     sweepRadius = solids.empty() ? kDefaultRadius : 1e9f;
     for (ColliderState* c : solids) {
@@ -150,12 +152,17 @@ void BodyState::applySweep() {
 btTransform BodyState::objectToCom(const Pose& pose) const { return toBt(pose.position, pose.rotation) * principal; }
 
 Pose BodyState::objectPose() const {
-    const btTransform t = body->getCenterOfMassTransform() * principal.inverse();
+    const btTransform t = body->getCenterOfMassTransform() * principalInverse;
     return {toKn(t.getOrigin()), glm::normalize(toKn(t.getRotation())), synced.scale};
 }
 
 bool BodyState::syncFromObject() {
-    const Pose now = worldPose(owner.object());
+    ParentPoses poses;
+    return syncFromObject(poses);
+}
+
+bool BodyState::syncFromObject(ParentPoses& poses) {
+    const Pose now = poses.of(owner.object());
     if (now == synced) return false;
     teleport(now);
     return true;
@@ -168,9 +175,9 @@ void BodyState::teleport(const Pose& pose) {
     for (ColliderState* t : triggers) t->syncObject(true);
 }
 
-void BodyState::writeBackPose() {
+void BodyState::writeBackPose(ParentPoses& poses) {
     const Pose p = objectPose();
-    setWorldPose(owner.object(), p.position, p.rotation);
+    synced = setWorldPose(owner.object(), p.position, p.rotation, poses);
 }
 
 namespace {
@@ -197,7 +204,7 @@ bool BodyState::stopIfNonFinite() {
     return true;
 }
 
-void BodyState::recordSynced() { synced = worldPose(owner.object()); }
+void BodyState::recordSynced(ParentPoses& poses) { synced = poses.of(owner.object()); }
 
 btMatrix3x3 BodyState::worldInertia() const {
     const btMatrix3x3& r = body->getCenterOfMassTransform().getBasis();

@@ -33,8 +33,11 @@ struct BodyState {
     std::vector<ColliderState*> triggers;  // triggers moving with the body
     std::uint32_t layers = 0;              // the solid colliders' layers, one bit each
 
-    // The centre-of-mass frame (Bullet's body frame) in the object's frame.
+    // The centre-of-mass frame (Bullet's body frame) in the object's frame, and its inverse
+    // (the object's frame in the centre-of-mass frame), which every read of the pose needs.
     btTransform principal = btTransform::getIdentity();
+    btTransform principalInverse = btTransform::getIdentity();
+    std::uint32_t shapeRevision = 0;  // counts the rebuilds of the shape, and so of principal
     btVector3 inertiaPerKg{0, 0, 0};  // principal moments, m² (times the mass: kg·m²)
     float sweepRadius = 0.05f;        // m, the sphere continuous collision sweeps: the thinnest part
     float outerRadius = 0.05f;        // m, from the centre of mass to the farthest point of the shape
@@ -63,15 +66,18 @@ struct BodyState {
     // The object's pose now, through the centre-of-mass frame.
     btTransform objectToCom(const Pose& pose) const;
     Pose objectPose() const;
-    // Teleports the body when its object was moved since the last sync.
+    // Teleports the body when its object was moved since the last sync (the poses: of the
+    // objects now, while none moves).
     bool syncFromObject();
+    bool syncFromObject(ParentPoses& poses);
     void teleport(const Pose& pose);
-    void writeBackPose();
+    // Writes the body's pose into its object, and records it as synced.
+    void writeBackPose(ParentPoses& poses);
     // A body whose pose, velocities or forces are no longer finite (an overflow) goes back to
     // the pose last synced, at rest, before it can pass the values on through its joints and
     // contacts; the first time, it says so on standard error. True when it was stopped.
     bool stopIfNonFinite();
-    void recordSynced();
+    void recordSynced(ParentPoses& poses);
     btMatrix3x3 worldInertia() const;
 };
 

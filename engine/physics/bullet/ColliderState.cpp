@@ -111,7 +111,7 @@ bool ColliderState::shapeChanged() const {
 void ColliderState::syncObject(bool force) {
     if (!object) return;
     if (body) {
-        const btTransform bodyFrame = body->body->getCenterOfMassTransform() * body->principal.inverse();
+        const btTransform bodyFrame = body->body->getCenterOfMassTransform() * body->principalInverse;
         object->setWorldTransform(bodyFrame * inBody);
     } else {
         const Pose pose = worldPose(owner.object());

@@ -45,13 +45,10 @@ ColliderState* ContactReports::colliderOf(const btCollisionObject* object, int c
     }
 }
 
+// The step's lists are kept from step to step, the pairs' point lists too, so that a step that
+// finds what the last one did allocates nothing.
 void ContactReports::collect(btCollisionDispatcher& dispatcher) {
-    struct Found {
-        ColliderState* a;
-        ColliderState* b;
-        ContactPoint point;
-    };
-    std::vector<Found> found;
+    found_.clear();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
@@ -66,15 +63,25 @@ void ContactReports::collect(btCollisionDispatcher& dispatcher) {
                 std::swap(a, b);
                 point.normal = -point.normal;
             }
-            found.push_back({a, b, point});
+            found_.push_back({a, b, found_.size(), point});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return key(x.a, x.b) < key(y.a, y.b); });
-    std::vector<Pair> now;
-    for (auto& f : found) {
-        if (now.empty() || now.back().a != f.a || now.back().b != f.b) now.push_back({f.a, f.b, {}});
-        now.back().points.push_back(f.point);
+    // By pair, each pair's points in the order Bullet gave them.
+    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
+        return std::make_tuple(x.a->id, x.b->id, x.order) < std::make_tuple(y.a->id, y.b->id, y.order);
+    });
+    std::vector<Pair>& now = spare_;
+    std::size_t count = 0;
+    for (const Found& f : found_) {
+        if (count == 0 || now[count - 1].a != f.a || now[count - 1].b != f.b) {
+            if (count == now.size()) now.emplace_back();
+            now[count].a = f.a;
+            now[count].b = f.b;
+            now[count++].points.clear();
+        }
+        now[count - 1].points.push_back(f.point);
     }
+    now.resize(count);
 
     // Walk the two sorted lists together: only before is an end, only now a beginning.
     auto event = [&](Kind solid, Kind trigger, const Pair& pair) {
@@ -96,7 +103,7 @@ void ContactReports::collect(btCollisionDispatcher& dispatcher) {
             ++j;
         }
     }
-    pairs_ = std::move(now);
+    std::swap(pairs_, spare_);
 }
 
 // A collider still in the world (a handler may have disabled or destroyed it meanwhile).

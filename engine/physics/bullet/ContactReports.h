@@ -41,8 +41,17 @@ private:
         std::vector<ContactPoint> points;
     };
 
+    struct Found {
+        ColliderState* a;  // the lower id
+        ColliderState* b;
+        std::size_t order;  // its place among the step's points
+        ContactPoint point;
+    };
+
     static ColliderState* colliderOf(const btCollisionObject* object, int childIndex);
-    std::vector<Pair> pairs_;  // this step's, sorted by (a.id, b.id)
+    std::vector<Found> found_;  // this step's touching points
+    std::vector<Pair> pairs_;   // this step's, sorted by (a.id, b.id)
+    std::vector<Pair> spare_;   // the step's before, whose point lists the next step fills
     std::vector<Event> events_;
 };
 

@@ -68,12 +68,71 @@ btScalar DynamicsWorld::sweptFraction(btRigidBody& body, SweepTargets targets, c
     return std::max(btScalar(0), sweep.m_closestHitFraction * (length + back) - back) / length;
 }
 
-// The joints close their gaps by moving bodies within the solve (push velocities), so a body's
-// motion this step starts where it stood before the solve, not where the solve left it.
+// A joint belongs to the island of its first body, or of its second when the first is static.
+int IslandBatches::constraintIsland(const btTypedConstraint& joint) {
+    const int a = joint.getRigidBodyA().getIslandTag();
+    return a >= 0 ? a : joint.getRigidBodyB().getIslandTag();
+}
+
+void IslandBatches::begin(btConstraintSolver& solver, btContactSolverInfo& info, btDispatcher& dispatcher,
+                          btAlignedObjectArray<btTypedConstraint*>& sortedJoints) {
+    solver_ = &solver;
+    info_ = &info;
+    dispatcher_ = &dispatcher;
+    joints_ = sortedJoints.size() ? &sortedJoints[0] : nullptr;
+    jointCount_ = sortedJoints.size();
+    bodies_.resize(0);
+    manifolds_.resize(0);
+    batchJoints_.resize(0);
+}
+
+void IslandBatches::processIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds,
+                                  int manifoldCount, int island) {
+    if (island < 0) {  // the islands were not split: everything at once
+        solver_->solveGroup(bodies, bodyCount, manifolds, manifoldCount, joints_, jointCount_, *info_, nullptr, dispatcher_);
+        return;
+    }
+    auto byIsland = [](const btTypedConstraint* joint, int id) { return constraintIsland(*joint) < id; };
+    btTypedConstraint** first = std::lower_bound(joints_, joints_ + jointCount_, island, byIsland);
+    btTypedConstraint** last = first;
+    while (last != joints_ + jointCount_ && constraintIsland(**last) == island) ++last;
+    if (info_->m_minimumSolverBatchSize <= 1) {
+        solver_->solveGroup(bodies, bodyCount, manifolds, manifoldCount, first == last ? nullptr : first, int(last - first),
+                            *info_, nullptr, dispatcher_);
+        return;
+    }
+    for (int i = 0; i < bodyCount; ++i) bodies_.push_back(bodies[i]);
+    for (int i = 0; i < manifoldCount; ++i) manifolds_.push_back(manifolds[i]);
+    for (btTypedConstraint** joint = first; joint != last; ++joint) batchJoints_.push_back(*joint);
+    if (batchJoints_.size() + manifolds_.size() > info_->m_minimumSolverBatchSize) solveBatch();
+}
+
+void IslandBatches::solveBatch() {
+    solver_->solveGroup(bodies_.size() ? &bodies_[0] : nullptr, bodies_.size(), manifolds_.size() ? &manifolds_[0] : nullptr,
+                        manifolds_.size(), batchJoints_.size() ? &batchJoints_[0] : nullptr, batchJoints_.size(), *info_,
+                        nullptr, dispatcher_);
+    bodies_.resize(0);
+    manifolds_.resize(0);
+    batchJoints_.resize(0);
+}
+
+// As Bullet solves, with our island batches. The joints close their gaps by moving bodies
+// within the solve (push velocities), so a body's motion this step starts where it stood
+// before the solve, not where the solve left it.
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     stepStarts_.resize(m_nonStaticRigidBodies.size());
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) stepStarts_[i] = m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin();
-    btDiscreteDynamicsWorld::solveConstraints(info);
+
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+    m_sortedConstraints.quickSort([](const btTypedConstraint* x, const btTypedConstraint* y) {
+        return IslandBatches::constraintIsland(*x) < IslandBatches::constraintIsland(*y);
+    });
+    islands_.begin(*m_constraintSolver, info, *getDispatcher(), m_sortedConstraints);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.solveBatch();
+    m_constraintSolver->allSolved(info, getDebugDrawer());
 }
 
 // As Bullet integrates, but sweeping every body whose motion this step exceeds its threshold:

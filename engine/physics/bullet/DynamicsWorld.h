@@ -6,9 +6,39 @@
 // here, with the same sweep for convex and compound shapes.
 #include "engine/physics/bullet/JointProjection.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace kn::physics {
+
+// The step's islands of bodies, handed to the solver in batches as Bullet's own island callback
+// does: islands are gathered until the batch holds more than the solver info's
+// m_minimumSolverBatchSize joints and contact manifolds, and each batch is one solver group.
+// Bullet's callback finds an island's joints by scanning the whole constraint array, once for
+// every island, which with a crowd grows as the square of the fighters (4 % of a step with 250);
+// this one finds them by bisection, which gives the same groups in the same order.
+class IslandBatches : public btSimulationIslandManager::IslandCallback {
+public:
+    // The joints sorted by island (constraintIsland), for the step about to be solved.
+    void begin(btConstraintSolver& solver, btContactSolverInfo& info, btDispatcher& dispatcher,
+               btAlignedObjectArray<btTypedConstraint*>& sortedJoints);
+    void processIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds, int manifoldCount,
+                       int island) override;
+    // Solves what is gathered so far.
+    void solveBatch();
+
+    static int constraintIsland(const btTypedConstraint& joint);
+
+private:
+    btConstraintSolver* solver_ = nullptr;
+    btContactSolverInfo* info_ = nullptr;
+    btDispatcher* dispatcher_ = nullptr;
+    btTypedConstraint** joints_ = nullptr;
+    int jointCount_ = 0;
+    btAlignedObjectArray<btCollisionObject*> bodies_;
+    btAlignedObjectArray<btPersistentManifold*> manifolds_;
+    btAlignedObjectArray<btTypedConstraint*> batchJoints_;
+};
 
 // What a body's sweep stops at, in its user index 2.
 enum SweepTargets { kSweepEverything = 0, kSweepStaticOnly = 1 };
@@ -33,6 +63,7 @@ private:
 
     btAlignedObjectArray<btVector3> stepStarts_;  // each moving body's position before the solve
     btAlignedObjectArray<btVector3> unprojected_;  // and before the joint projection
+    IslandBatches islands_;
 
     JointProjection projection_;
 };

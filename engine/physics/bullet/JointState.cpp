@@ -39,11 +39,12 @@ void JointState::takeFrames(BodyState& a, BodyState* b) {
     }
     takenFrom = currentSources();
     framesTaken = true;
+    framesPlaced = false;
 }
 
 void JointState::copySettings() {
     JointSettings& s = constraint->settings;
-    if (const auto* d6 = dynamic_cast<const D6Joint*>(&owner)) {
+    if (d6) {
         s.linear = {d6->xMotion, d6->yMotion, d6->zMotion};
         s.angular = {d6->angularXMotion, d6->angularYMotion, d6->angularZMotion};
         s.lowTwist = d6->lowAngularXLimit * kDegToRad;
@@ -61,7 +62,12 @@ void JointState::copySettings() {
 
 void JointState::sync() {
     if (broken) return;
-    RigidBody* rbA = owner.body();
+    // Looked up again only when the body has gone: a search of the object's components each
+    // step for every joint was a share of the step that grew with the crowd.
+    if (!bodyA || bodyA->destroyRequested()) bodyA = owner.body();
+    if (!kindKnown) d6 = dynamic_cast<const D6Joint*>(&owner);
+    kindKnown = true;
+    RigidBody* rbA = bodyA.get();
     RigidBody* rbB = owner.connectedBody.get();
     if (!rbA && !warnedNoBody) {
         std::fprintf(stderr, "physics: the joint on \"%s\" does nothing: its object has no rigid body\n",
@@ -86,9 +92,16 @@ void JointState::sync() {
         constraint = b ? std::make_unique<JointConstraint>(*a->body, *b->body) : std::make_unique<JointConstraint>(*a->body);
         builtA = a;
         builtB = b;
+        framesPlaced = false;
     }
-    constraint->frameInA = a->principal.inverse() * frameInObjectA;
-    constraint->frameInB = b ? b->principal.inverse() * frameInObjectB : frameInObjectB;
+    // The frames in the centre-of-mass frames change only with the frames taken or a shape.
+    const ShapeRevisions shapes{a->shapeRevision, b ? b->shapeRevision : 0};
+    if (!framesPlaced || shapes != placedFor) {
+        constraint->frameInA = a->principalInverse * frameInObjectA;
+        constraint->frameInB = b ? b->principalInverse * frameInObjectB : frameInObjectB;
+        placedFor = shapes;
+        framesPlaced = true;
+    }
     copySettings();
     if (!inDynamicsWorld) {
         builtEnableCollision = owner.enableCollision;
@@ -102,6 +115,8 @@ void JointState::sync() {
 void JointState::removeConstraint() {
     if (!constraint) return;
     if (inDynamicsWorld && world) {
+        lastForce = constraint->force(world->stepLength());  // what the joint did in its last step
+        lastTorque = constraint->torque(world->stepLength());
         world->dynamics().removeConstraint(constraint.get());
         // The two bodies may collide again: let the pair be found afresh.
         if (!builtEnableCollision && builtA && builtA->inDynamicsWorld) world->refilter(*builtA->body);
@@ -127,11 +142,20 @@ void JointState::measureAnchorGap() {
     widestAnchorGap = std::max(widestAnchorGap, anchorGap);
 }
 
-bool JointState::checkBreak(float step, float& breakingForce) {
+btVector3 JointState::force() const {
+    return constraint && inDynamicsWorld && world ? constraint->force(world->stepLength()) : lastForce;
+}
+
+btVector3 JointState::torque() const {
+    return constraint && inDynamicsWorld && world ? constraint->torque(world->stepLength()) : lastTorque;
+}
+
+// Only a joint that can break measures its load after every step; an unbreakable one (most of
+// them: every joint of a fighter) works it out when asked.
+bool JointState::checkBreak(float& breakingForce) {
     if (!constraint || !inDynamicsWorld) return false;
-    lastForce = constraint->force(step);
-    lastTorque = constraint->torque(step);
-    const double force = magnitude(lastForce), torque = magnitude(lastTorque);
+    if (!std::isfinite(owner.breakForce) && !std::isfinite(owner.breakTorque)) return false;
+    const double force = magnitude(this->force()), torque = magnitude(this->torque());
     if (loadBreaks(force, owner.breakForce)) {
         breakingForce = float(force);
         return true;

@@ -3,7 +3,9 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/bullet/JointConstraint.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace kn {
 class D6Joint;
@@ -41,6 +43,7 @@ struct JointState {
         friend bool operator==(const TakenFrom&, const TakenFrom&) = default;
     } takenFrom;
 
+    // The load of the constraint's last step, kept when the constraint goes.
     btVector3 lastForce{0, 0, 0}, lastTorque{0, 0, 0};
     float anchorGap = 0, widestAnchorGap = 0;  // m, see Joint
 
@@ -50,7 +53,10 @@ struct JointState {
     // After a step: how far the anchors stand apart now.
     void measureAnchorGap();
     // After a step: true when the last step's force or torque broke the joint.
-    bool checkBreak(float step, float& breakingForce);
+    bool checkBreak(float& breakingForce);
+    // The force (N) and torque (N·m) the joint put on its body in the last step, world axes.
+    btVector3 force() const;
+    btVector3 torque() const;
     void breakApart();
     void removeConstraint();
     // The world frames of both sides, for the debug view.
@@ -58,6 +64,14 @@ struct JointState {
     btTransform worldFrameB() const;
 
 private:
+    Ref<RigidBody> bodyA;  // the body on the joint's object, as last looked up
+    const D6Joint* d6 = nullptr;  // the joint as a D6 joint (none: a fixed joint), once known
+    bool kindKnown = false;
+    // The shapes of the two bodies the constraint's frames were last placed for.
+    using ShapeRevisions = std::pair<std::uint32_t, std::uint32_t>;
+    ShapeRevisions placedFor{0, 0};
+    bool framesPlaced = false;
+
     TakenFrom currentSources() const;
     void takeFrames(BodyState& a, BodyState* b);
     void copySettings();

@@ -19,7 +19,23 @@ struct Pose {
 };
 
 Pose worldPose(const Object& object);
-// Sets the object's local position and rotation so that its world pose is the one given.
-void setWorldPose(Object& object, Vec3 position, Quat rotation);
+
+// The same world poses for a run of objects while none of their parents moves, working out
+// each parent's pose once for the objects that follow under it: the bodies of a fighter all
+// hang under one object, and every step reads and writes every body's pose.
+class ParentPoses {
+public:
+    Pose of(const Object& object);                 // as worldPose(object)
+    const Pose& parentOf(const Object& object);  // as worldPose(*object.parent()); it must have one
+
+private:
+    const Object* parent_ = nullptr;
+    Pose parentPose_;
+};
+
+// Sets the object's local position and rotation so that its world pose is the one given, and
+// returns its world pose as worldPose now reads it (the given one, as rounded through the
+// local pose).
+Pose setWorldPose(Object& object, Vec3 position, Quat rotation, ParentPoses& poses);
 
 }  // namespace kn::physics

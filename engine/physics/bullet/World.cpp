@@ -268,7 +268,8 @@ void World::checkForChanges() {
 
 // Objects moved by game code since the last step take their bodies and colliders along.
 void World::syncFromObjects() {
-    for (BodyState* b : bodies_) b->syncFromObject();
+    ParentPoses poses;  // teleporting a body moves no object
+    for (BodyState* b : bodies_) b->syncFromObject(poses);
     for (ColliderState* c : colliders_)
         if (c->object && !c->body) c->syncObject(false);
 }
@@ -300,19 +301,22 @@ void World::orderBodiesByDepth() {
     if (!std::is_sorted(bodies_.begin(), bodies_.end(), byDepth)) std::stable_sort(bodies_.begin(), bodies_.end(), byDepth);
 }
 
-// Parents first, so that a nested body's local pose is worked out from its parent's new pose;
-// then every pose is read back as the objects now hold it.
+// Parents first, so that a nested body's local pose is worked out from its parent's new pose,
+// and every pose is recorded as its object now holds it (none moves after it is written).
 void World::writeBackPoses() {
     orderBodiesByDepth();
-    for (BodyState* b : bodies_)
-        if (b->inDynamicsWorld && !b->stopIfNonFinite()) b->writeBackPose();  // what the step made of it
+    ParentPoses poses;  // a parent is written before the bodies under it are read
     for (BodyState* b : bodies_) {
-        b->recordSynced();
+        if (b->inDynamicsWorld && !b->stopIfNonFinite()) {
+            b->writeBackPose(poses);  // what the step made of it
+        } else {
+            b->recordSynced(poses);
+        }
         for (ColliderState* t : b->triggers) t->syncObject(true);
     }
 }
 
-void World::breakJoints(float h) {
+void World::breakJoints() {
     struct Broken {
         JointState* joint;
         float force;
@@ -320,7 +324,7 @@ void World::breakJoints(float h) {
     std::vector<Broken> broken;
     for (JointState* j : joints_) {
         float force = 0;
-        if (j->checkBreak(h, force)) broken.push_back({j, force});
+        if (j->checkBreak(force)) broken.push_back({j, force});
     }
     for (auto& [joint, force] : broken) joint->breakApart();
     for (auto& [joint, force] : broken) {
@@ -350,7 +354,7 @@ void World::step(float h) {
 
     writeBackPoses();
     for (JointState* j : joints_) j->measureAnchorGap();
-    breakJoints(h);
+    breakJoints();
     reports_.collect(*dispatcher_);
 
     stats_.bodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld; }));

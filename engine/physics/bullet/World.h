@@ -84,7 +84,7 @@ private:
     void syncFromObjects();
     void applyKinematicMoves();
     void writeBackPoses();
-    void breakJoints(float h);
+    void breakJoints();
     void orderBodiesByDepth();
 
     Engine& engine_;
