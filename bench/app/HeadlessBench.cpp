@@ -9,7 +9,8 @@
 //
 // It runs on one core: the process pins itself, and so its children, to the core it starts
 // on. It ends with "headless sandbox: X game seconds per second".
-#include <sched.h>
+#include "bench/OneCore.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,15 +32,6 @@ constexpr int kStartRuns = 9, kSpeedRuns = 3;
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-int pinToOneCore() {
-    const int cpu = sched_getcpu();
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    sched_setaffinity(0, sizeof one, &one);
-    return cpu;
 }
 
 // Wall seconds of one headless sandbox run of that many game seconds, writing a report when

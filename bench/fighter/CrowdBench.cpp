@@ -21,6 +21,7 @@
 // `--solve exact` or `--solve iterative` picks the joint solve (the world's default otherwise);
 // `--crowd N` times that one crowd, and `--activity A` that one activity without plain Bullet,
 // for a profile. It ends with "crowd: 250 standing X ms, 100 brawling Y ms per step".
+#include "bench/OneCore.h"
 #include "bench/PlainBulletFighters.h"
 #include "content/FighterLayers.h"
 #include "content/FighterTemplate.h"
@@ -35,7 +36,6 @@
 #include "game/fighter/KT_Player.h"
 #include "game/fighter/KT_State.h"
 
-#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -187,16 +187,6 @@ double timePlain(int count, std::optional<JointSolve> solve) {
         blocks.push_back((cpuMilliseconds() - start) / kBlockSteps);
     }
     return median(blocks);
-}
-
-// The core this process runs on, from now on only that one.
-int pinToOneCore() {
-    const int cpu = sched_getcpu();
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    sched_setaffinity(0, sizeof one, &one);
-    return cpu;
 }
 
 struct Choice {
