@@ -1,5 +1,6 @@
 #include "content/GameplayScene.h"
 
+#include "content/ArenaSceneStart.h"
 #include "content/GameplayScreen.h"
 #include "content/HelpPanel.h"
 #include "content/MatchCharacters.h"
@@ -8,8 +9,6 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "game/control/KT_Sound.h"
@@ -21,7 +20,6 @@
 #include "game/match/KT_DemoManager.h"
 #include "game/match/KT_EnemySpawner.h"
 #include "game/match/LevelManager.h"
-#include "game/match/SettingValueManager.h"
 #include "game/match/SliderManager.h"
 
 namespace {
@@ -93,15 +91,7 @@ kn::Template playerTemplate(Build build, const Containers& containers, kn::Objec
 
 void buildGameplay(kn::Scene& scene, const GameplayOptions& options) {
     using namespace gameplay;
-    applyStoredSettings(scene.engine());
-
-    kn::Object& sun = scene.createObject("Sun");
-    sun.transform().localRotation = kn::lookRotation({-0.35f, -1, -0.5f});
-    sun.addComponent<kn::Light>();
-    kn::Object& camera = scene.createObject("Main Camera");
-    camera.transform().localPosition = kCameraStart;
-    camera.addComponent<kn::Camera>().fieldOfView = 60;
-    camera.transform().lookAt({0, 0.9f, 0});
+    startArenaScene(scene, kCameraStart, {0, 0.9f, 0}, 60);
     buildArena(scene);
 
     const Containers containers{scene.createObject("Particle_Container"), scene.createObject("Audio_Container"),

@@ -1,5 +1,6 @@
 #include "content/SandboxScene.h"
 
+#include "content/ArenaSceneStart.h"
 #include "content/FighterLayers.h"
 #include "content/FighterTemplate.h"
 #include "content/HelpPanel.h"
@@ -7,8 +8,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -18,7 +17,6 @@
 #include "game/fighter/KT_Dependencies.h"
 #include "game/fighter/KT_State.h"
 #include "game/match/KT_DemoManager.h"
-#include "game/match/SettingValueManager.h"
 
 namespace {
 
@@ -72,17 +70,7 @@ KT_Dependencies& standFighter(kn::Scene& scene, const FighterOptions& options, k
 // The sun, the camera the player's follow camera moves, the floor and the containers.
 Containers buildFloor(kn::Scene& scene) {
     using namespace sandbox;
-    applyStoredSettings(scene.engine());
-
-    kn::Object& sun = scene.createObject("Sun");
-    sun.transform().localRotation = kn::lookRotation({-0.35f, -1, -0.5f});
-    sun.addComponent<kn::Light>();
-
-    // The player's follow camera moves it; it keeps this view direction throughout.
-    kn::Object& camera = scene.createObject("Main Camera");
-    camera.transform().localPosition = kCameraStart;
-    camera.addComponent<kn::Camera>().fieldOfView = 50;
-    camera.transform().lookAt(kCameraStart - kn::Vec3(0, kCameraStart.y - 0.3f, kCameraStart.z));
+    startArenaScene(scene, kCameraStart, kCameraStart - kn::Vec3(0, kCameraStart.y - 0.3f, kCameraStart.z), 50);
 
     block(scene, "Floor", {0, -kFloorSize.y / 2, 0}, kFloorSize, {0.46f, 0.52f, 0.44f, 1});
     scene.createObject("Dismember_Container").tag = "Dismember";  // cut-off parts go here
