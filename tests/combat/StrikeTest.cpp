@@ -148,11 +148,7 @@ TEST_F(Strikes, AChargedPunchLandsAndTheStrikerStays) {
     const kn::Vec3 pelvis = p.striker.body.pelvis().position();
     const kn::Vec3 head = headOf(p.target);
     charge(&KT_Inputs::keyPunchRight_Input, p.striker, 1);
-    float drift = 0;
-    for (int i = 0; i < 25; ++i) {
-        step();
-        drift = std::max(drift, glm::distance(pelvis, p.striker.body.pelvis().position()));
-    }
+    const float drift = stepWatchingDrift(p.striker, pelvis, 25);
     EXPECT_GE(record(p.striker).maxStrikeSpeed, 35);
     EXPECT_GE(record(p.target).hitsTaken, 1);
     EXPECT_EQ(record(p.target).lastImpactPart, "Head");
@@ -168,11 +164,7 @@ TEST_F(Strikes, AMissedPunchLungesLessThanTwoMetres) {
     Pair p = face(1.5f);
     const kn::Vec3 pelvis = p.striker.body.pelvis().position();
     charge(&KT_Inputs::keyPunchRight_Input, p.striker, 1);
-    float drift = 0;
-    for (int i = 0; i < 50; ++i) {
-        step();
-        drift = std::max(drift, glm::distance(pelvis, p.striker.body.pelvis().position()));
-    }
+    const float drift = stepWatchingDrift(p.striker, pelvis, 50);
     EXPECT_EQ(record(p.striker).maxStrikeSpeed, 0);
     EXPECT_LT(drift, 2);
     EXPECT_TRUE(p.striker.body.upright());
@@ -186,11 +178,7 @@ TEST_F(Strikes, AChargedKickLandsAndTheStrikerStays) {
         Pair p = face(kLegsLength);
         const kn::Vec3 pelvis = p.striker.body.pelvis().position();
         charge(left ? &KT_Inputs::keyKickLeft_Input : &KT_Inputs::keyKickRight_Input, p.striker, 1);
-        float drift = 0;
-        for (int i = 0; i < 25; ++i) {
-            step();
-            drift = std::max(drift, glm::distance(pelvis, p.striker.body.pelvis().position()));
-        }
+        const float drift = stepWatchingDrift(p.striker, pelvis, 25);
         EXPECT_GE(record(p.striker).maxStrikeSpeed, 35);
         EXPECT_GE(record(p.target).hitsTaken, 1);
         EXPECT_LT(drift, 1);

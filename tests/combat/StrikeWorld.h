@@ -42,6 +42,15 @@ protected:
         step(int(seconds / kStep + 0.5f));
         m.inputs.*input = false;
     }
+    // Steps on after a release; how far the striker's pelvis moved from where it stood at most.
+    float stepWatchingDrift(const Mover& m, kn::Vec3 pelvis, int steps) {
+        float drift = 0;
+        for (int i = 0; i < steps; ++i) {
+            step();
+            drift = std::max(drift, glm::distance(pelvis, m.body.pelvis().position()));
+        }
+        return drift;
+    }
 };
 
 }  // namespace combat_test
