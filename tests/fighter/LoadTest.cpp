@@ -74,8 +74,11 @@ TEST_F(Load, APunchsWholeImpulseInOneHandMovesTheFighterAndOpensNoJoint) {
 // Blows straight down on the head of a standing fighter, up to 1e5 N s: the floor stops the
 // whole body at its feet, so no joint opens and nothing goes through. (With the contacts solved
 // against the one body they touch, 1e4 N s drove the body on into the floor and opened its
-// joints by half a metre.)
+// joints by half a metre.) The crushed body springs back off the floor, and after 1e5 N s a
+// hundredth of the blow may throw it sideways at 20 m/s, off the 40 m floor within a second:
+// what falls past the floor's edge has not gone through it.
 TEST_F(Load, BlowsThatDriveAFighterIntoTheFloorOpenNoJoint) {
+    auto overTheFloor = [](kn::Vec3 p) { return std::abs(p.x) < 20 && std::abs(p.z) < 20; };
     for (float blow : {1e3f, 1e4f, 1e5f}) {
         SCOPED_TRACE(blow);
         Fighter f = spawn();
@@ -86,7 +89,8 @@ TEST_F(Load, BlowsThatDriveAFighterIntoTheFloorOpenNoJoint) {
             step();
             ASSERT_TRUE(finite(f)) << i;
             widest = std::max(widest, widestGap());
-            for (kn::RigidBody* b : parts(f)) lowest = std::min(lowest, b->position().y);
+            for (kn::RigidBody* b : parts(f))
+                if (overTheFloor(b->position())) lowest = std::min(lowest, b->position().y);
         }
         EXPECT_LT(widest, 0.005f);
         EXPECT_GT(lowest, 0);  // every part's centre stays above the floor's top

@@ -28,12 +28,13 @@ namespace kn::physics {
 class TreeContacts {
 public:
     // Gauss–Seidel rounds over the contacts in each of the solver's iterations: until no row's
-    // velocity changes by more than kSettled (m/s) in a round, at most kMaxRounds. A jointed pair
-    // landing or sliding hard needs several (at four in all, a 70 kg weight on a sliding 4 kg base
-    // bounced it 8 cm off the floor); a standing fighter's sixteen contact points on two feet keep
-    // trading impulse among themselves below a millimetre a second, and at 1e-4 m/s and sixteen
-    // rounds those rounds were a quarter of its whole step (callgrind).
-    static constexpr int kMaxRounds = 8;
+    // velocity changes by more than kSettled (m/s) in a round, at most kMaxRounds. A standing
+    // fighter's sixteen contact points on two feet keep trading impulse among themselves below a
+    // millimetre a second: settling them to 1e-4 m/s took a quarter of its step (callgrind). A
+    // hard landing or blow needs the rounds: at most 8 left a 1e5 N s blow down on a fighter's
+    // head opening a joint 60 mm, at 16 it opens none past 0.1 mm; at four in all a 70 kg weight
+    // on a sliding 4 kg base bounced it 8 cm off the floor.
+    static constexpr int kMaxRounds = 16;
     static constexpr double kSettled = 1e-3;
 
     // Takes the contact and friction rows between a body of a tree and anything outside that
