@@ -1,5 +1,6 @@
 #include "content/GameplayScreen.h"
 
+#include "content/UiPieces.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Animator.h"
@@ -37,39 +38,20 @@ const Vec4 kOpponentColour{0.92f, 0.22f, 0.2f, 1};
 const Vec4 kAccent{0.22f, 0.56f, 0.92f, 1};
 const Vec4 kRewardColour{0.95f, 0.62f, 0.12f, 1};
 
-Object& element(Object& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, Vec2 pivot) {
-    Object& o = parent.createChild(std::move(name));
-    o.addComponent<RectTransform>().pin(anchor, size, at, pivot);
-    return o;
-}
-
-Image& picture(Object& o, Vec4 colour, std::shared_ptr<Sprite> sprite) {
-    auto& image = o.addComponent<Image>();
-    image.color = colour;
-    image.sprite = std::move(sprite);
-    return image;
-}
-
 Label& text(Object& o, std::string words, float size, Vec4 colour, Vec2 alignment = {0.5f, 0.5f}) {
-    auto& label = o.addComponent<Label>();
-    label.text = std::move(words);
-    label.fontSize = size;
-    label.color = colour;
-    label.alignment = alignment;
-    label.bold = true;
-    return label;
+    return uiLabel(o, std::move(words), size, colour, alignment, true);
 }
 
 // A health bar nobody can drag: a track and a fill that shrinks towards anchor's side.
 Slider& healthBar(Object& canvas, std::string name, Vec2 anchor, Vec2 at, std::string caption, Vec4 colour) {
     const float alignX = anchor.x;
-    text(element(canvas, name + " Caption", anchor, at, {kBarSize.x, 44}, {alignX, 0}), std::move(caption), 32, kText,
+    text(uiElement(canvas, name + " Caption", anchor, at, {kBarSize.x, 44}, {alignX, 0}), std::move(caption), 32, kText,
          {alignX, 0.5f});
-    Object& bar = element(canvas, name, anchor, at + Vec2(0, 50), kBarSize, {alignX, 0});
-    picture(bar, kTrack, Sprite::roundedRect(128, 38, 12));
+    Object& bar = uiElement(canvas, name, anchor, at + Vec2(0, 50), kBarSize, {alignX, 0});
+    uiPicture(bar, kTrack, Sprite::roundedRect(128, 38, 12));
     Object& fill = bar.createChild("Fill");
     fill.addComponent<RectTransform>().stretch(Vec2(0), Vec2(1), 4);
-    picture(fill, colour, Sprite::roundedRect(128, 30, 10)).raycastTarget = false;
+    uiPicture(fill, colour, Sprite::roundedRect(128, 30, 10)).raycastTarget = false;
     auto& slider = bar.addComponent<Slider>();
     slider.fillRect = fill.getComponent<RectTransform>();
     slider.interactable = false;
@@ -80,17 +62,17 @@ Slider& healthBar(Object& canvas, std::string name, Vec2 anchor, Vec2 at, std::s
 
 // A centred panel, hidden or inactive as its caller decides, with a title.
 Object& panel(Object& canvas, std::string name, std::string title, Vec4 titleColour, float height = kPanelSize.y) {
-    Object& o = element(canvas, std::move(name), {0.5f, 0.5f}, Vec2(0), {kPanelSize.x, height}, {0.5f, 0.5f});
-    picture(o, kPanelColor, Sprite::roundedRect(112, 112, 28));
-    text(element(o, "Title", {0.5f, 0}, {0, 40}, {kPanelSize.x - 80, 100}, {0.5f, 0}), std::move(title), 72, titleColour);
+    Object& o = uiElement(canvas, std::move(name), {0.5f, 0.5f}, Vec2(0), {kPanelSize.x, height}, {0.5f, 0.5f});
+    uiPicture(o, kPanelColor, Sprite::roundedRect(112, 112, 28));
+    text(uiElement(o, "Title", {0.5f, 0}, {0, 40}, {kPanelSize.x - 80, 100}, {0.5f, 0}), std::move(title), 72, titleColour);
     return o;
 }
 
 Button& button(Object& parent, std::string name, float y, std::string caption, Vec4 colour,
                std::function<void(GameManager&)> action) {
-    Object& o = element(parent, name, {0.5f, 0}, {0, y}, kButtonSize, {0.5f, 0});
-    picture(o, colour, Sprite::roundedRect(96, 48, 16));
-    text(element(o, "Caption", {0.5f, 0.5f}, Vec2(0), kButtonSize, {0.5f, 0.5f}), std::move(caption), 36, kText);
+    Object& o = uiElement(parent, name, {0.5f, 0}, {0, y}, kButtonSize, {0.5f, 0});
+    uiPicture(o, colour, Sprite::roundedRect(96, 48, 16));
+    text(uiElement(o, "Caption", {0.5f, 0.5f}, Vec2(0), kButtonSize, {0.5f, 0.5f}), std::move(caption), 36, kText);
     auto& b = o.addComponent<Button>();
     b.onClick.add(b, [action = std::move(action)] {
         if (GameManager* game = GameManager::GetInstance()) action(*game);
@@ -123,20 +105,20 @@ GameplayScreen buildGameplayScreen(Scene& scene) {
     // --- the bars, the wave, the level and the score along the top ---
     screen.playerBar = healthBar(canvas, "Player Health", {0, 0}, {kMargin, kMargin}, "YOU", kPlayerColour);
     screen.opponentBar = healthBar(canvas, "Opponent Health", {1, 0}, {-kMargin, kMargin}, "OPPONENT", kOpponentColour);
-    screen.waveLabel = text(element(canvas, "Wave", {0.5f, 0}, {0, 24}, {520, 70}, {0.5f, 0}), "WAVE 1/1", 60, kText);
-    text(element(canvas, "Level Caption", {0.5f, 0}, {-6, 96}, {160, 44}, {1, 0}), "LEVEL", 30, kDimText, {1, 0.5f});
-    screen.levelLabel = text(element(canvas, "Level", {0.5f, 0}, {6, 96}, {160, 44}, {0, 0}), "1", 30, kText, {0, 0.5f});
-    Object& scoreObject = element(canvas, "Score", {0.5f, 0}, {0, 146}, {300, 60}, {0.5f, 0});
+    screen.waveLabel = text(uiElement(canvas, "Wave", {0.5f, 0}, {0, 24}, {520, 70}, {0.5f, 0}), "WAVE 1/1", 60, kText);
+    text(uiElement(canvas, "Level Caption", {0.5f, 0}, {-6, 96}, {160, 44}, {1, 0}), "LEVEL", 30, kDimText, {1, 0.5f});
+    screen.levelLabel = text(uiElement(canvas, "Level", {0.5f, 0}, {6, 96}, {160, 44}, {0, 0}), "1", 30, kText, {0, 0.5f});
+    Object& scoreObject = uiElement(canvas, "Score", {0.5f, 0}, {0, 146}, {300, 60}, {0.5f, 0});
     scoreObject.tag = "Score";
-    picture(element(scoreObject, "Coin", {0, 0.5f}, {0, 0}, {44, 44}, {0, 0.5f}), kGold, Sprite::circle(64));
-    Label& scoreText = text(element(scoreObject, "Digits", {0, 0.5f}, {60, 0}, {240, 60}, {0, 0.5f}), "0", 48, kGold, {0, 0.5f});
+    uiPicture(uiElement(scoreObject, "Coin", {0, 0.5f}, {0, 0}, {44, 44}, {0, 0.5f}), kGold, Sprite::circle(64));
+    Label& scoreText = text(uiElement(scoreObject, "Digits", {0, 0.5f}, {60, 0}, {240, 60}, {0, 0.5f}), "0", 48, kGold, {0, 0.5f});
     scoreObject.addComponent<Animator>().states.emplace("Scored", UiAnimation::pulse());
     auto& score = scoreObject.addComponent<KT_Score>();
     score.scoreText = scoreText;
     screen.score = score;
-    Object& pauseButton = element(canvas, "Pause Button", {0, 0}, {kMargin, 150}, {72, 72}, {0, 0});
-    picture(pauseButton, kTrack, Sprite::roundedRect(72, 72, 16));
-    text(element(pauseButton, "Bars", {0.5f, 0.5f}, Vec2(0), {72, 72}, {0.5f, 0.5f}), "II", 40, kText);
+    Object& pauseButton = uiElement(canvas, "Pause Button", {0, 0}, {kMargin, 150}, {72, 72}, {0, 0});
+    uiPicture(pauseButton, kTrack, Sprite::roundedRect(72, 72, 16));
+    text(uiElement(pauseButton, "Bars", {0.5f, 0.5f}, Vec2(0), {72, 72}, {0.5f, 0.5f}), "II", 40, kText);
     auto& pause = pauseButton.addComponent<Button>();
     pause.onClick.add(pause, [] {
         if (GameManager* game = GameManager::GetInstance()) game->OpenPause(true);
@@ -145,8 +127,8 @@ GameplayScreen buildGameplayScreen(Scene& scene) {
     // --- the win panel: the gold won, the reward, the next level ---
     Object& win = panel(canvas, "Win Panel", "VICTORY", kGold);
     screen.winPanel = hiddenGroup(win);
-    text(element(win, "Gold Caption", {0.5f, 0}, {0, 150}, {600, 50}, {0.5f, 0}), "GOLD WON", 34, kDimText);
-    Object& gold = element(win, "Gold", {0.5f, 0}, {0, 200}, {600, 90}, {0.5f, 0});
+    text(uiElement(win, "Gold Caption", {0.5f, 0}, {0, 150}, {600, 50}, {0.5f, 0}), "GOLD WON", 34, kDimText);
+    Object& gold = uiElement(win, "Gold", {0.5f, 0}, {0, 200}, {600, 90}, {0.5f, 0});
     screen.goldWon = text(gold, "0", 80, kGold);
     gold.addComponent<Animator>().states.emplace("Scored", UiAnimation::pulse(0.6f, 1.5f));
     screen.rewardButton = button(win, "Reward Button", 310, "WATCH AD: GOLD x2", kRewardColour,
@@ -161,7 +143,7 @@ GameplayScreen buildGameplayScreen(Scene& scene) {
 
     // --- the player's death: the fighter state switches it on ---
     Object& death = panel(canvas, "Death Panel", "DEFEATED", kOpponentColour, 360);
-    text(element(death, "Hint", {0.5f, 0}, {0, 140}, {600, 50}, {0.5f, 0}), "The level waits for you.", 32, kDimText);
+    text(uiElement(death, "Hint", {0.5f, 0}, {0, 140}, {600, 50}, {0.5f, 0}), "The level waits for you.", 32, kDimText);
     button(death, "Retry Button", 220, "TRY AGAIN", kAccent, [](GameManager& game) { game.RestartScene(); });
     death.setActive(false);
     screen.deathPanel = death;
@@ -170,7 +152,7 @@ GameplayScreen buildGameplayScreen(Scene& scene) {
     Object& noAds = panel(canvas, "No Ads Panel", "NO VIDEO", kText, 380);
     screen.noAdsPanel = hiddenGroup(noAds);
     noAds.getComponent<RectTransform>()->sizeDelta.x = 700;
-    text(element(noAds, "Message", {0.5f, 0}, {0, 140}, {640, 60}, {0.5f, 0}), "No video is available right now.", 32,
+    text(uiElement(noAds, "Message", {0.5f, 0}, {0, 140}, {640, 60}, {0.5f, 0}), "No video is available right now.", 32,
          kDimText);
     button(noAds, "OK Button", 240, "OK", kAccent, [](GameManager& game) { game.ShowFailed(false); });
     return screen;

@@ -1,5 +1,6 @@
 #include "content/HelpPanel.h"
 
+#include "content/UiPieces.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -51,20 +52,9 @@ const Vec4 kPanelColor{0.07f, 0.08f, 0.11f, 0.86f};
 const Vec4 kKeyColor{0.98f, 0.80f, 0.36f, 1};
 const Vec4 kText{0.94f, 0.95f, 0.97f, 1};
 
-Object& element(Object& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, Vec2 pivot) {
-    Object& o = parent.createChild(std::move(name));
-    o.addComponent<RectTransform>().pin(anchor, size, at, pivot);
-    return o;
-}
-
 Label& text(Object& parent, std::string name, Vec2 at, Vec2 size, std::string words, Vec4 color, bool bold) {
-    auto& label = element(parent, std::move(name), {0, 0}, at, size, {0, 0}).addComponent<Label>();
-    label.text = std::move(words);
-    label.fontSize = kFontSize;
-    label.color = color;
-    label.alignment = {0, 0.5f};
-    label.bold = bold;
-    return label;
+    return uiLabel(uiElement(parent, std::move(name), {0, 0}, at, size, {0, 0}), std::move(words), kFontSize, color,
+                   {0, 0.5f}, bold);
 }
 
 }  // namespace
@@ -84,7 +74,7 @@ void buildHelpPanel(Scene& scene) {
 
     Object& canvasObject = scene.createObject("Help Canvas");
     canvasObject.addComponent<Canvas>().sortingOrder = 10;  // over the game's other panels
-    Object& panelObject = element(canvasObject, "Help Panel", {1, 0}, {-kMargin, kMargin}, size, {1, 0});
+    Object& panelObject = uiElement(canvasObject, "Help Panel", {1, 0}, {-kMargin, kMargin}, size, {1, 0});
     auto& group = panelObject.addComponent<PanelGroup>();
     group.show(false);
     auto& backdrop = panelObject.addComponent<Image>();

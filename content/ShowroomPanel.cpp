@@ -1,5 +1,6 @@
 #include "content/ShowroomPanel.h"
 
+#include "content/UiPieces.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
@@ -36,28 +37,12 @@ const Vec4 kTrackColor{0.22f, 0.24f, 0.3f, 1};
 const Vec4 kText{0.94f, 0.95f, 0.97f, 1};
 const Vec4 kDimText{0.68f, 0.72f, 0.8f, 1};
 
-Object& element(Object& parent, const char* name, Vec2 at, Vec2 size) {
-    Object& o = parent.createChild(name);
-    o.addComponent<RectTransform>().pin({0, 0}, size, at, {0, 0});
-    return o;
-}
+Object& element(Object& parent, const char* name, Vec2 at, Vec2 size) { return uiElement(parent, name, {0, 0}, at, size, {0, 0}); }
 
-Image& picture(Object& o, Vec4 color, std::shared_ptr<Sprite> sprite = nullptr) {
-    auto& image = o.addComponent<Image>();
-    image.color = color;
-    image.sprite = std::move(sprite);
-    return image;
-}
 
 Label& text(Object& parent, const char* name, Vec2 at, Vec2 size, std::string words, float fontSize, Vec4 color,
             Vec2 alignment = {0, 0.5f}, bool bold = false) {
-    auto& label = element(parent, name, at, size).addComponent<Label>();
-    label.text = std::move(words);
-    label.fontSize = fontSize;
-    label.color = color;
-    label.alignment = alignment;
-    label.bold = bold;
-    return label;
+    return uiLabel(element(parent, name, at, size), std::move(words), fontSize, color, alignment, bold);
 }
 
 // The showroom's emblem: a ring round a disc, shaded from the top, drawn in code.
@@ -93,15 +78,15 @@ void buildShowroomPanel(Scene& scene) {
 
     Object& panel = element(canvasObject, "Panel", kPanelAt, kPanelSize);
     panel.addComponent<PanelGroup>();
-    picture(panel, kPanelColor, Sprite::roundedRect(112, 120, 24));
+    uiPicture(panel, kPanelColor, Sprite::roundedRect(112, 120, 24));
 
     text(panel, "Title", {kRowX, 28}, {340, 60}, "Showroom", 44, kText, {0, 0.5f}, true);
     text(panel, "Subtitle", {kRowX, 88}, {340, 40}, "interface and sound", 26, kDimText);
-    picture(element(panel, "Emblem", {400, 24}, {120, 120}), Vec4(1), emblem(128)).preserveAspect = true;
+    uiPicture(element(panel, "Emblem", {400, 24}, {120, 120}), Vec4(1), emblem(128)).preserveAspect = true;
 
     // The button plays a click and counts it; the count pops each time.
     Object& buttonObject = element(panel, "ClickButton", {kRowX, 170}, {kRowWidth, 90});
-    picture(buttonObject, kAccent, Sprite::roundedRect(96, 48, 16));
+    uiPicture(buttonObject, kAccent, Sprite::roundedRect(96, 48, 16));
     auto& button = buttonObject.addComponent<Button>();
     Label& caption = text(buttonObject, "Caption", {0, 0}, {0, 0}, "Play a click", 36, kText, {0.5f, 0.5f}, true);
     caption.object().getComponent<RectTransform>()->stretch();
@@ -122,13 +107,13 @@ void buildShowroomPanel(Scene& scene) {
     Object& sliderObject = element(panel, "VolumeSlider", {kRowX, 384}, {kRowWidth, 44});
     Object& track = element(sliderObject, "Track", {0, 0}, {0, 0});
     track.getComponent<RectTransform>()->stretch({0, 0.35f}, {1, 0.65f});
-    picture(track, kTrackColor, Sprite::roundedRect(64, 20, 8));
+    uiPicture(track, kTrackColor, Sprite::roundedRect(64, 20, 8));
     Object& fill = element(track, "Fill", {0, 0}, {0, 0});
     fill.getComponent<RectTransform>()->stretch();
-    picture(fill, kAccent, Sprite::roundedRect(64, 20, 8)).raycastTarget = false;
+    uiPicture(fill, kAccent, Sprite::roundedRect(64, 20, 8)).raycastTarget = false;
     Object& handle = element(sliderObject, "Handle", {0, 0}, {0, 0});
     handle.getComponent<RectTransform>()->pin({0, 0.5f}, {44, 44});
-    picture(handle, kText, Sprite::circle(64));
+    uiPicture(handle, kText, Sprite::circle(64));
     auto& slider = sliderObject.addComponent<Slider>();
     slider.fillRect = fill.getComponent<RectTransform>();
     slider.handleRect = handle.getComponent<RectTransform>();
@@ -141,11 +126,11 @@ void buildShowroomPanel(Scene& scene) {
 
     // The toggle switches between the highest and the lowest graphics quality.
     Object& toggleObject = element(panel, "QualityToggle", {kRowX, 470}, {kRowWidth, 60});
-    picture(toggleObject, Vec4(0), nullptr);  // the whole row takes the click
+    uiPicture(toggleObject, Vec4(0), nullptr);  // the whole row takes the click
     Object& box = element(toggleObject, "Box", {0, 6}, {48, 48});
-    picture(box, kTrackColor, Sprite::roundedRect(48, 48, 10));
+    uiPicture(box, kTrackColor, Sprite::roundedRect(48, 48, 10));
     Object& mark = element(box, "Check", {10, 10}, {28, 28});
-    picture(mark, kAccent, Sprite::roundedRect(28, 28, 6)).raycastTarget = false;
+    uiPicture(mark, kAccent, Sprite::roundedRect(28, 28, 6)).raycastTarget = false;
     text(toggleObject, "Caption", {70, 0}, {kRowWidth - 70, 60}, "High quality", 30, kText);
     auto& toggle = toggleObject.addComponent<Toggle>();
     toggle.targetGraphic = box.getComponent<Image>();
