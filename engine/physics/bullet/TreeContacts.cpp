@@ -61,17 +61,27 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
         if (a != JointTree::kWorld && b != JointTree::kWorld) return tree.treeOf(a) != tree.treeOf(b);
         return a != JointTree::kWorld || b != JointTree::kWorld;
     };
-    std::vector<int> rowOfContact(contacts.size(), -1);
+    rowOfContact_.assign(contacts.size(), -1);
     for (int i = 0; i < contacts.size(); ++i) {
         if (!onATree(contacts[i]) || contacts[i].m_jacDiagABInv <= 0) continue;
-        rowOfContact[i] = int(rows_.size());
+        rowOfContact_[i] = int(rows_.size());
         addRow(contacts[i], -1, bodies, treeBodyOf);
     }
     for (int i = 0; i < frictions.size(); ++i) {
-        const int normal = rowOfContact[frictions[i].m_frictionIndex];
+        const int normal = rowOfContact_[frictions[i].m_frictionIndex];
         if (normal >= 0 && frictions[i].m_jacDiagABInv > 0) addRow(frictions[i], normal, bodies, treeBodyOf);
     }
     if (rows_.empty()) return;
+
+    // The touching bodies of each tree, in their own order.
+    touchingStart_.assign(tree.treeCount() + 1, 0);
+    for (const Touching& t : touching_)
+        if (t.treeBody != JointTree::kWorld) ++touchingStart_[tree.treeOf(t.treeBody) + 1];
+    for (int t = 0; t < tree.treeCount(); ++t) touchingStart_[t + 1] += touchingStart_[t];
+    touchingFill_.assign(touchingStart_.begin(), touchingStart_.end() - 1);
+    touchingByTree_.resize(touchingStart_.back());
+    for (std::size_t i = 0; i < touching_.size(); ++i)
+        if (touching_[i].treeBody != JointTree::kWorld) touchingByTree_[touchingFill_[tree.treeOf(touching_[i].treeBody)]++] = int(i);
 
     // Z between every two touching bodies of one tree, a column per unit impulse on each.
     response_.resize(6 * std::size_t(tree.bodyCount()));
@@ -90,10 +100,7 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
             continue;
         }
         const int treeOfFrom = tree.treeOf(from.treeBody);
-        for (std::size_t k = 0; k < touching_.size(); ++k) {
-            const int other = touching_[k].treeBody;
-            if (other != JointTree::kWorld && tree.treeOf(other) == treeOfFrom) couplings_.push_back({int(k), {}});
-        }
+        for (int k = touchingStart_[treeOfFrom]; k < touchingStart_[treeOfFrom + 1]; ++k) couplings_.push_back({touchingByTree_[k], {}});
         from.couplings = int(couplings_.size()) - from.firstCoupling;
         for (int d = 0; d < 6; ++d) {
             Vector6 unit{};

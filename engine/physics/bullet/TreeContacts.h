@@ -89,6 +89,8 @@ private:
 
     std::vector<Touching> touching_;
     std::vector<int> touchingOfSolverBody_;
+    std::vector<int> touchingStart_, touchingFill_, touchingByTree_;  // touching_ by tree
+    std::vector<int> rowOfContact_;                                    // by Bullet's contact row
     std::vector<Coupling> couplings_;
     std::vector<Row> rows_;
     std::vector<Push> pushes_;
