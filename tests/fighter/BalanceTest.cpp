@@ -48,13 +48,14 @@ TEST_F(Balance, RestTargetsAreTheTargetsTheTemplateLeft) {
     Fighter f = spawn({}, kn::Vec3(0), [&](kn::Object& built) {
         built.getComponent<KT_Player>()->headJoint->targetRotation = tilted;
         built.getComponent<KT_Procedural>()->stepDuration = 0.4f;
+        built.getComponent<KT_Procedural>()->stepHeight = 0.3f;
     });
     step();
     EXPECT_LT(kn::angleBetween(f.procedural.headTarget, tilted), 1e-4f);
     EXPECT_LT(kn::angleBetween(f.procedural.legLeftTarget, kn::kIdentity), 1e-4f);
     EXPECT_LT(kn::angleBetween(f.procedural.bendTargetRotation, f.rig.bodyUpperJoint->targetRotation), 1e-4f);
     EXPECT_FLOAT_EQ(f.procedural.stepDurationRecord, 0.4f);
-    EXPECT_FLOAT_EQ(f.procedural.stepHeightRecord, 0.18f);
+    EXPECT_FLOAT_EQ(f.procedural.stepHeightRecord, 0.3f);
 }
 
 TEST_F(Balance, AModerateLeanBendsTorsoAndHeadAgainstIt) {
@@ -127,18 +128,19 @@ TEST_F(Balance, AStrongLeanTakesACatchingPose) {
 
 TEST_F(Balance, OffBalanceTheStepsGetQuickerAndHigherUntilTheLeanIsSmallAgain) {
     Fighter f = frozen(true);
+    const float duration = f.procedural.stepDurationRecord, height = f.procedural.stepHeightRecord;
     stepLeaning(f, 0, 0.31f);
     ASSERT_TRUE(f.procedural.isOffBalance());
-    EXPECT_FLOAT_EQ(f.procedural.stepDuration, 0.27f);  // from the next step on
+    EXPECT_FLOAT_EQ(f.procedural.stepDuration, duration);  // from the next step on
     stepLeaning(f, 0, 0.31f);
     EXPECT_TRUE(f.procedural.isWalking());  // stepping to catch it
-    EXPECT_FLOAT_EQ(f.procedural.stepDuration, 0.27f * 0.7f);
-    EXPECT_FLOAT_EQ(f.procedural.stepHeight, 0.18f * 1.2f);
+    EXPECT_FLOAT_EQ(f.procedural.stepDuration, duration * 0.7f);
+    EXPECT_FLOAT_EQ(f.procedural.stepHeight, height * 1.2f);
 
     stepLeaning(f, 0, 0.1f);
     EXPECT_FALSE(f.procedural.isOffBalance());
-    EXPECT_FLOAT_EQ(f.procedural.stepDuration, 0.27f);
-    EXPECT_FLOAT_EQ(f.procedural.stepHeight, 0.18f);
+    EXPECT_FLOAT_EQ(f.procedural.stepDuration, duration);
+    EXPECT_FLOAT_EQ(f.procedural.stepHeight, height);
     stepLeaning(f, 0, 0.1f);
     EXPECT_FALSE(f.procedural.isWalking());
 }
