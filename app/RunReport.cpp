@@ -77,7 +77,15 @@ RunReport::FighterRecord& RunReport::recordOf(const FighterStatus& status) {
     return fighters_.back();
 }
 
-void RunReport::recordFrame(double frameMilliseconds, double runTime, const std::vector<FighterStatus>& fighters) {
+RunReport::PropRecord& RunReport::recordOf(const PropStatus& status) {
+    for (PropRecord& r : props_)
+        if (r.object.get() == status.object) return r;
+    props_.push_back({.object = status.object, .name = status.name});
+    return props_.back();
+}
+
+void RunReport::recordFrame(double frameMilliseconds, double runTime, const std::vector<FighterStatus>& fighters,
+                            const std::vector<PropStatus>& props) {
     frameMs_.push_back(frameMilliseconds);
     const bool tracePoint = runTime + 1e-9 >= nextTraceTime_;
     if (tracePoint) nextTraceTime_ += kTraceInterval * std::floor((runTime - nextTraceTime_) / kTraceInterval + 1 + 1e-9);
@@ -99,6 +107,14 @@ void RunReport::recordFrame(double frameMilliseconds, double runTime, const std:
         r.everNonFinite = r.everNonFinite || !status.bodiesFinite;
         r.seen = true;
         if (tracePoint) r.trace.push_back({runTime, r.rootPosition, tilt});
+    }
+    for (const PropStatus& status : props) {
+        if (!status.object) continue;
+        PropRecord& r = recordOf(status);
+        r.position = status.object->transform().position();
+        r.maxHeight = r.seen ? std::max(r.maxHeight, r.position.y) : r.position.y;
+        r.seen = true;
+        if (tracePoint) r.trace.emplace_back(runTime, r.position);
     }
 }
 
@@ -164,7 +180,18 @@ std::string RunReport::toJson(double seconds, std::uint64_t frames, std::uint64_
         }
         out << "]}";
     }
-    out << (fighters_.empty() ? "]\n" : "\n  ]\n") << "}\n";
+    out << (fighters_.empty() ? "]" : "\n  ]") << ",\n  \"props\": [";
+    for (std::size_t i = 0; i < props_.size(); ++i) {
+        const PropRecord& r = props_[i];
+        out << (i ? ",\n" : "\n") << "    {\"name\": " << quoted(r.name) << ", \"position\": " << vec3(r.position)
+            << ", \"max_height\": " << number(r.maxHeight) << ",\n     \"trace\": [";
+        for (std::size_t k = 0; k < r.trace.size(); ++k) {
+            const auto& [t, p] = r.trace[k];
+            out << (k ? ", " : "") << "[" << number(t) << ", " << number(p.x) << ", " << number(p.y) << ", " << number(p.z) << "]";
+        }
+        out << "]}";
+    }
+    out << (props_.empty() ? "]\n" : "\n  ]\n") << "}\n";
     return out.str();
 }
 

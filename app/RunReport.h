@@ -1,8 +1,10 @@
 #pragma once
 // What a run did, written as JSON at its end: the scene, how long it ran, the cost of frames
-// and physics steps, and each fighter's state with a trace of its root ten times a second.
+// and physics steps, each fighter's state with a trace of its root ten times a second, and
+// each loose prop's position, highest point and trace.
 #include "content/FighterSource.h"
 #include "content/MatchSource.h"
+#include "content/PropSource.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -15,8 +17,9 @@ class RunReport {
 public:
     std::string scene;
 
-    // After each frame: its wall time, the run's clock, and the fighters as they are now.
-    void recordFrame(double frameMilliseconds, double runTime, const std::vector<FighterStatus>& fighters);
+    // After each frame: its wall time, the run's clock, and the fighters and props as they are now.
+    void recordFrame(double frameMilliseconds, double runTime, const std::vector<FighterStatus>& fighters,
+                     const std::vector<PropStatus>& props = {});
     void recordPhysicsStep(double milliseconds) { stepMs_.push_back(milliseconds); }
     // The match as it stands; the gold first seen is the gold the run began with.
     void recordMatch(const MatchStatus& match);
@@ -53,13 +56,23 @@ private:
         std::vector<TracePoint> trace;
         bool seen = false;
     };
+    struct PropRecord {
+        kn::Ref<kn::Object> object;
+        std::string name;
+        kn::Vec3 position{0};  // as last seen
+        float maxHeight = 0;
+        std::vector<std::pair<double, kn::Vec3>> trace;
+        bool seen = false;
+    };
     FighterRecord& recordOf(const FighterStatus& status);
+    PropRecord& recordOf(const PropStatus& status);
     static void recordSteps(FighterRecord& r, const FighterStatus& status);
 
     std::vector<double> frameMs_, stepMs_;
     std::optional<MatchStatus> match_;
     int goldBefore_ = 0;
     std::vector<FighterRecord> fighters_;
+    std::vector<PropRecord> props_;
     double nextTraceTime_ = 0;
 };
 

@@ -205,7 +205,8 @@ int runGame(const RunOptions& options, const Game& game) {
         // Listing the fighters (their feet's ground casts among it) takes a tenth or more of a
         // headless run: only for a report that is written.
         if (!options.reportPath.empty())
-            report.recordFrame(frameMs, runTime, game.fighters ? game.fighters(engine) : std::vector<FighterStatus>{});
+            report.recordFrame(frameMs, runTime, game.fighters ? game.fighters(engine) : std::vector<FighterStatus>{},
+                               game.props ? game.props(engine) : std::vector<PropStatus>{});
         if (std::optional<MatchStatus> match = game.match ? game.match(engine) : std::nullopt) {
             report.recordMatch(*match);
             if (options.autoplay && !matchDecidedAt && (match->won || match->lost)) matchDecidedAt = runTime;

@@ -4,6 +4,7 @@
 // the pictures and the report asked for.
 #include "content/FighterSource.h"
 #include "content/MatchSource.h"
+#include "content/PropSource.h"
 #include "app/Options.h"
 
 #include <functional>
@@ -17,6 +18,8 @@ struct Game {
     std::function<void(kn::Engine&)> addScenes;
     // Lists the fighters for the report; none before the game has fighters.
     FighterSource fighters;
+    // Lists the loose props for the report.
+    PropSource props;
     // Knocks out a fighter (the script's knockout command); none before the game has fighters.
     FighterKnockOut knockOut;
     // Cuts a part off a fighter (the script's sever command), and the names its PART may take.

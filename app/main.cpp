@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     }
     try {
         return runGame(*options,
-                       {.addScenes = addBuildList, .fighters = fighterSource(), .knockOut = fighterKnockOut(),
+                       {.addScenes = addBuildList, .fighters = fighterSource(), .props = propSource(), .knockOut = fighterKnockOut(),
                         .sever = fighterSever(), .severableParts = severablePartNames(), .match = matchSource(),
                         .enterMobileMode = enterMobileMode,
                         .enterAutoplay = enterAutoplay,

@@ -4,6 +4,7 @@
 #include "content/GameplayScene.h"
 #include "content/MatchReport.h"
 #include "content/PassThroughScene.h"
+#include "content/PropReport.h"
 #include "content/SandboxScene.h"
 #include "content/ShowroomScene.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@ void addBuildList(kn::Engine& engine) {
     engine.addScene(sandbox::kName, buildSandbox);
     engine.addScene("Showroom", buildShowroom);
     engine.addScene(sandbox::kSparringName, buildSparring);
+    engine.addScene(sandbox::kPropsName, buildPropsFloor);
 }
 
 FighterSource fighterSource() { return listFighters; }
@@ -31,5 +33,7 @@ std::vector<std::string> severablePartNames() {
         if (entry.parent) names.emplace_back(entry.objectName);
     return names;
 }
+
+PropSource propSource() { return listProps; }
 
 MatchSource matchSource() { return reportMatch; }

@@ -1,8 +1,9 @@
 #pragma once
-// The game's scenes in build order, what the runner reports of its fighters, and how its script
-// knocks one out or cuts a part off one.
+// The game's scenes in build order, what the runner reports of its fighters and props, and how
+// its script knocks a fighter out or cuts a part off one.
 #include "content/FighterSource.h"
 #include "content/MatchSource.h"
+#include "content/PropSource.h"
 
 namespace kn {
 class Engine;
@@ -22,5 +23,8 @@ FighterKnockOut fighterKnockOut();
 // Cuts a part off a fighter for the runner's script, and the names of the parts that can be cut.
 FighterSever fighterSever();
 std::vector<std::string> severablePartNames();
+// Lists the loose props of the running scene for the run report.
+PropSource propSource();
+
 // The match of the running scene, for the run report and the end of an autoplayed match.
 MatchSource matchSource();

@@ -118,3 +118,13 @@ void buildSparring(kn::Scene& scene) {
     trackEachOther(player, partner);
     buildPanels(scene, player);
 }
+
+void buildPropsFloor(kn::Scene& scene) {
+    using namespace sandbox;
+    const Containers containers = buildFloor(scene);
+    KT_Dependencies& player = standFighter(scene, {.name = kPlayerName, .player = true, .look = kRedCorner},
+                                           kPlayerSpot, kn::kForward, containers);
+    block(scene, "Table", kTableCentre, kTableSize, {0.62f, 0.55f, 0.45f, 1});
+    prop(scene, kTableBox);
+    buildPanels(scene, player);
+}

@@ -50,7 +50,21 @@ constexpr kn::Vec3 kCameraStart{0, 1.5f, 7};
 constexpr const char* kSparringName = "Sparring";
 constexpr const char* kPartnerName = "Partner";
 constexpr float kArmsLength = 0.65f;  // m: a wound-up fist reaches the partner's head from here
+
+// The props floor: the player's fighter alone, facing +z, beside a table with a box on it at
+// the height its left hand sweeps through as it starts to reach, so that a grab can be made,
+// lifted and let go of and watched alone, with no fight near to tip the table.
+constexpr const char* kPropsName = "Props";
+// Where a left hand sweeps as it starts to reach, m from the feet of a fighter facing +z: out to
+// its left, rising past its hip.
+constexpr kn::Vec3 kLeftSweep{-0.62f, 0.95f, 0.3f};
+constexpr float kTableBoxSize = 0.2f;  // m: a cube of 1.5 kg, its centre at the sweep's height
+constexpr kn::Vec3 kTableSize{0.25f, kLeftSweep.y - kTableBoxSize / 2, 0.25f};
+constexpr kn::Vec3 kTableCentre{kPlayerSpot.x + kLeftSweep.x, kTableSize.y / 2, kPlayerSpot.z + kLeftSweep.z};
+inline const Prop kTableBox{"Box", {kTableCentre.x, kLeftSweep.y, kTableCentre.z}, kn::Vec3(kTableBoxSize), 0, 1.5f,
+                            {0.72f, 0.50f, 0.26f, 1}};
 }  // namespace sandbox
 
 void buildSandbox(kn::Scene& scene);
 void buildSparring(kn::Scene& scene);
+void buildPropsFloor(kn::Scene& scene);

@@ -24,6 +24,7 @@ TEST(RunReport, TimingsAreSummarisedByMedianAndMaximum) {
     EXPECT_TRUE(has(json, "\"frame_ms\": {\"median\": 2.5, \"max\": 4}"));
     EXPECT_TRUE(has(json, "\"physics_step_ms\": {\"median\": 0.5, \"max\": 2}"));
     EXPECT_TRUE(has(json, "\"fighters\": []"));
+    EXPECT_TRUE(has(json, "\"props\": []"));
 }
 
 TEST(RunReport, TheMatchAsLastSeenWithTheGoldItBeganWith) {
@@ -81,6 +82,25 @@ TEST(RunReport, FightersKeepTheirLowestRootGreatestTiltGreatestLeanAndATenHertzT
 
 // Steps as a walk and a stumble make them: a frame-by-frame timeline of which leg steps, how
 // high its foot is, whether the fighter is off balance and whether it is getting up.
+// A box lifted and dropped: its highest point stays, its position is the last one seen, and two
+// props on the same frames keep apart.
+TEST(RunReport, PropsKeepTheirHighestPointLastPositionAndATenHertzTrace) {
+    Engine engine;
+    Object& box = engine.createObject("Box");
+    Object& ball = engine.createObject("Ball");
+    ball.transform().localPosition = {2, 0.12f, 3};
+    RunReport report;
+    for (int frame = 1; frame <= 60; ++frame) {
+        const float height = frame < 30 ? 0.1f + 0.05f * frame : 0.1f;  // lifted to 1.55 m, then on the floor
+        box.transform().localPosition = {-1, height, 0.5f};
+        report.recordFrame(1, frame / 60.0, {}, {{"Box", &box}, {"Ball", &ball}});
+    }
+    const std::string json = report.toJson(1, 60, 50);
+    EXPECT_TRUE(has(json, "{\"name\": \"Box\", \"position\": [-1, 0.1, 0.5], \"max_height\": 1.55,")) << json;
+    EXPECT_TRUE(has(json, "{\"name\": \"Ball\", \"position\": [2, 0.12, 3], \"max_height\": 0.12,")) << json;
+    EXPECT_TRUE(has(json, "\"trace\": [[0.0166667, -1, 0.15, 0.5], [0.1, -1, 0.4, 0.5], [0.2, -1, 0.7, 0.5]")) << json;
+}
+
 TEST(RunReport, StepsAreCountedWithTheirHighestLiftAndTheCatchingOnes) {
     Engine engine;
     Object& root = engine.createObject("Root");

@@ -1,6 +1,7 @@
 // The simple AI through the real frame loop: its strike timing runs on delayed calls, its
 // distances on the fighters' root bodies in the physics world.
 #include "TestFighter.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/weapons/KT_Weapons.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +65,8 @@ struct Arena {
     TestFighter ai;
     TestFighter opponent;
 
-    explicit Arena(kn::Quat facing = kn::kIdentity) {
-        spawnFloor(*engine);
+    explicit Arena(kn::Quat facing = kn::kIdentity, bool floorEverywhere = true) {
+        if (floorEverywhere) spawnFloor(*engine);
         ai = spawnTestFighter(*engine, "AI", {0, 1, 0}, facing);
         opponent = spawnTestFighter(*engine, "Opponent", {0, 1, 20});
         ai.inputs->simpleAI = true;
@@ -178,6 +179,81 @@ TEST(ArenaAI, AStrikeRunsItsCourseAfterTheFighterGoesDown) {
     EXPECT_EQ(strikesSet(*arena.ai.inputs), strike);  // still charging
     for (int i = 0; i < 100; ++i) arena.frame();     // 1.67 s: past the longest hold
     EXPECT_EQ(strikesSet(*arena.ai.inputs), 0);
+}
+
+// The arena's edge 0.5 m ahead of an AI standing at the origin facing +z: a floor block ending
+// at z = 0.5, and optionally a lower floor beyond it, `drop` m down.
+struct EdgeArena : Arena {
+    static constexpr float kEdge = 0.5f;
+    explicit EdgeArena(float drop = 0) : Arena(kn::kIdentity, false) {
+        block({0, -0.5f, kEdge - 10}, {20, 1, 20});
+        if (drop > 0) block({0, -drop - 0.5f, kEdge + 10}, {20, 1, 20});
+    }
+    void block(Vec3 centre, Vec3 size) {
+        kn::Object& o = engine->createObject("Floor");
+        o.transform().setPosition(centre);
+        o.addComponent<kn::BoxCollider>().size = size;
+    }
+    // The AI's pelvis going at velocity, with no physics step to change that before it looks.
+    void going(Vec3 velocity) {
+        kn::RigidBody& root = *ai.player->rootPhysics;
+        root.setKinematic(false);
+        root.setVelocity(velocity);
+        engine->time().setTimeScale(0);
+    }
+};
+
+// It walks up to its target only where the floor goes on: not over the arena's edge after it,
+// though down from a ledge with a floor below.
+TEST(ArenaAI, WaitsAtTheArenasEdgeRatherThanFollowItsTargetOverIt) {
+    struct Case {
+        const char* name;
+        float drop;  // m down to a floor beyond the edge; 0: none
+        Vec3 head;   // relative to the AI's root part
+        Vec3 moveDir;
+    };
+    const Case cases[] = {
+        {"the target beyond the edge", 0, {0, 0, 4}, {0, 0, 0}},
+        {"the target beyond the edge, above a floor 2.5 m down", 2.5f, {0, -2.5f, 4}, {0, 0, 1}},
+        {"the target along the edge", 0, {-4, 0, 0}, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EdgeArena arena(c.drop);
+        arena.placeTargetAt(c.head);
+        arena.frame();
+        EXPECT_NEAR(glm::distance(arena.ai.controller->moveDir, c.moveDir), 0, 1e-5f);
+        EXPECT_EQ(arena.ai.inputs->key_Inputs.y, kn::isZero(c.moveDir) ? 0.0f : 1.0f);
+    }
+}
+
+// Going towards the edge faster than it could stop short of it (3 m/s slides 1.5 m), it lets go
+// of a kick it charges, which would stop its walk, strikes nothing new and walks back; going
+// along the edge it fights on.
+TEST(ArenaAI, GoingTowardsTheEdgeItLetsGoOfItsKickAndWalksBack) {
+    struct Case {
+        const char* name;
+        Vec3 velocity;
+        bool backs;
+    };
+    const Case cases[] = {
+        {"towards the edge", {0, 0, 3}, true},
+        {"towards it, slanting", {-1.5f, 0, 2.6f}, true},
+        {"along the edge", {3, 0, 0}, false},
+        {"away from it", {0, 0, -3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EdgeArena arena;
+        arena.placeTargetAt({-2, 0, 0});  // within striking distance
+        arena.ai.inputs->keyKickRight_Input = true;
+        arena.going(c.velocity);
+        arena.frame();
+        EXPECT_EQ(arena.ai.inputs->keyKickRight_Input, !c.backs);
+        EXPECT_EQ(arena.ai.inputs->isActionPerforming(), !c.backs);  // a new strike drawn
+        const Vec3 back = -glm::normalize(c.velocity);
+        EXPECT_NEAR(glm::distance(arena.ai.controller->moveDir, c.backs ? back : Vec3(0)), 0, 1e-5f);
+    }
 }
 
 TEST(ArenaAI, SearchesForAWeaponWithAnEmptyHand) {

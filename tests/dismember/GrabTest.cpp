@@ -3,6 +3,7 @@
 #include "DismemberWorld.h"
 
 #include "content/FighterLayers.h"
+#include "content/SandboxScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Contact.h"
 #include "game/control/KT_GrabDetector.h"
@@ -174,8 +175,8 @@ TEST_P(Grabs, AKnockOutOrAWeaponLetsGo) {
 }
 
 // Where a left hand sweeps as it starts to reach, m from the fighter's feet: out to its left,
-// rising past its hip (KT_Controller's reach).
-constexpr kn::Vec3 kLeftSweep{-0.62f, 0.95f, 0.3f};
+// rising past its hip (KT_Controller's reach). The props floor sets its table's box there.
+constexpr kn::Vec3 kLeftSweep = sandbox::kLeftSweep;
 
 // The physical grabs, on the exact joint solve (the loop of two fighters holding each other is
 // its case); the notes give the iterative solve's figures.

@@ -29,7 +29,7 @@ def player(report):
     return next(f for f in report["fighters"] if f["player"])
 
 
-# The autoplayed player wins some level-1 matches and loses others (2 of seeds 1 to 12 won, as
+# The autoplayed player wins some level-1 matches and loses others (5 of seeds 1 to 12 won, as
 # measured): the first seed that wins is the one read.
 for seed in range(1, 13):
     store = fresh_store("match")
