@@ -37,6 +37,15 @@ constexpr float kKickSpeedPerCharge = 0.04f;     // m/s given to the shin per un
 // 70 kg fighter off its feet; this share of it (120 N) carries the raised leg.
 constexpr float kSupportShare = 0.04f;
 
+// Which way a kick on the ground is thrown: the pelvis's forward, raised by this angle. Wound up,
+// the thigh stands 30 degrees above level and the shin hangs 60 degrees below it, the shoe at
+// 0.75 m, under the opponent's hips; thrown level, the leg snaps straight at hip height and the
+// shoe lands on the opponent's pelvis, which takes no damage, or on a thigh. Raised 20 to 25
+// degrees, it lands on the belly from 0.82 to 0.95 m off, pelvis to pelvis, at 46 m/s, the
+// striker's pelvis moving 0.15 to 0.35 m; at 30 the rising leg starts to lift the striker
+// (0.2 m) and at 40 it throws it over.
+constexpr float kKickRise = 25;  // degrees
+
 // Where a punch is thrown: from the shoulder at a point this far above the tracked head. The arm
 // hangs from the shoulder and bends at the elbow, so it turns what is thrown into the fist: a
 // throw aimed from the fist at the head swings the fist past the head's side; aimed from the
@@ -317,7 +326,8 @@ void KT_Controller::KickLeg(const KickSide& side) {
         return;
     }
 
-    // Release: the leg goes slack and the shoe is thrown, forward, or at the head in the air.
+    // Release: the leg goes slack and the shoe is thrown, forward and up (see kKickRise), or at
+    // the head in the air.
     if (!(this->*side.kickingSide) || held) return;
     this->*side.kickingSide = false;
     drive(leg, player.noJointDrive);
@@ -326,7 +336,7 @@ void KT_Controller::KickLeg(const KickSide& side) {
     const float thrown = ramp * kKickSpeedPerCharge;
     if (kn::RigidBody* shoe = (this->*side.shoe).get()) {
         const kn::Vec3 d = aimed ? towards(shoe->position(), trackObject->transform().position())
-                                 : player.rootPhysics->rotation() * kn::kForward;
+                                 : player.rootPhysics->rotation() * kn::E(-kKickRise, 0, 0) * kn::kForward;
         shoe->addForce(d * thrown, kn::ForceMode::VelocityChange);
         // The hip throws the leg: the pelvis takes the shoe's momentum back.
         player.rootPhysics->addForce(-d * thrown * shoe->mass, kn::ForceMode::Impulse);
