@@ -40,11 +40,14 @@ constexpr float kSupportShare = 0.04f;
 // Which way a kick on the ground is thrown: the pelvis's forward, raised by this angle. Wound up,
 // the thigh stands 30 degrees above level and the shin hangs 60 degrees below it, the shoe at
 // 0.75 m, under the opponent's hips; thrown level, the leg snaps straight at hip height and the
-// shoe lands on the opponent's pelvis, which takes no damage, or on a thigh. Raised 20 to 25
-// degrees, it lands on the belly from 0.82 to 0.95 m off, pelvis to pelvis, at 46 m/s, the
-// striker's pelvis moving 0.15 to 0.35 m; at 30 the rising leg starts to lift the striker
-// (0.2 m) and at 40 it throws it over.
-constexpr float kKickRise = 25;  // degrees
+// shoe lands on the opponent's pelvis, which takes no damage, or on a thigh, and a kick into the
+// air throws the striker down. Raised 18 degrees, it lands on the belly from 0.82 to 0.95 m off,
+// pelvis to pelvis, at 46 m/s, the striker's pelvis moving 0.2 to 0.4 m, and a miss leaves the
+// striker standing. At 12 to 15 degrees some kicks from 0.9 m still land on a thigh; at 25 a miss
+// flings the slack leg up to the opponent's shoulder, where the leg's drive, restored, levers the
+// striker off the ground (autoplayed fights threw fighters 17 m up); at 40 the rising leg throws
+// the striker over.
+constexpr float kKickRise = 18;  // degrees
 
 // Where a punch is thrown: from the shoulder at a point this far above the tracked head. The arm
 // hangs from the shoulder and bends at the elbow, so it turns what is thrown into the fist: a
