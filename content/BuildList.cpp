@@ -17,7 +17,6 @@ void addBuildList(kn::Engine& engine) {
     engine.addScene(sandbox::kName, buildSandbox);
     engine.addScene("Showroom", buildShowroom);
     engine.addScene(sandbox::kSparringName, buildSparring);
-    engine.addScene(sandbox::kKickSparringName, buildKickSparring);
 }
 
 FighterSource fighterSource() { return listFighters; }

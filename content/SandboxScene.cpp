@@ -85,29 +85,6 @@ void buildPanels(kn::Scene& scene, KT_Dependencies& player) {
     buildHelpPanel(scene);
 }
 
-// The player facing +x and the partner this far off facing it, standing where it is.
-void buildSparringAt(kn::Scene& scene, float apart) {
-    using namespace sandbox;
-    const Containers containers = buildFloor(scene);
-    const kn::Vec3 partnerSpot = kPlayerSpot + kn::Vec3(apart, 0, 0);
-    KT_Dependencies& player = standFighter(scene, {.name = kPlayerName, .player = true, .look = kRedCorner},
-                                           kPlayerSpot, kn::kRight, containers);
-    KT_Dependencies& partner = standFighter(scene, {.name = kPartnerName, .player = false, .look = kBlueCorner},
-                                            partnerSpot, -kn::kRight, containers);
-    // It stays where it stands and strikes nothing, though its AI still picks blows to throw.
-    // Its AI measures to the player's head, 1.1 m off from a leg's length: beyond its strike
-    // distance of 1 m it would walk up, its legs stepping after the player though its own
-    // movement is off, and push the player back 1 m before a kick is thrown.
-    KT_Controller& partnerController = *partner.object().getComponent<KT_Controller>();
-    partnerController.enableMove = false;
-    partnerController.enablePunch = false;
-    partnerController.enableKick = false;
-    KT_Inputs& partnerInputs = *partner.object().getComponent<KT_Inputs>();
-    partnerInputs.strikeDistance = 2;  // m
-    trackEachOther(player, partner);
-    buildPanels(scene, player);
-}
-
 }  // namespace
 
 void buildSandbox(kn::Scene& scene) {
@@ -126,6 +103,23 @@ void buildSandbox(kn::Scene& scene) {
     buildPanels(scene, player);
 }
 
-void buildSparring(kn::Scene& scene) { buildSparringAt(scene, sandbox::kArmsLength); }
-
-void buildKickSparring(kn::Scene& scene) { buildSparringAt(scene, sandbox::kLegsLength); }
+void buildSparring(kn::Scene& scene) {
+    using namespace sandbox;
+    const Containers containers = buildFloor(scene);
+    const kn::Vec3 partnerSpot = kPlayerSpot + kn::Vec3(kArmsLength, 0, 0);
+    KT_Dependencies& player = standFighter(scene, {.name = kPlayerName, .player = true, .look = kRedCorner},
+                                           kPlayerSpot, kn::kRight, containers);
+    KT_Dependencies& partner = standFighter(scene, {.name = kPartnerName, .player = false, .look = kBlueCorner},
+                                            partnerSpot, -kn::kRight, containers);
+    // It stays where it stands and strikes nothing, though its AI still picks blows to throw.
+    // Its AI measures to the player's head, 0.95 m off; beyond its strike distance of 1 m, as
+    // when a kick's wind-up pushes it back, it would walk up, its legs stepping after the player
+    // though its own movement is off, and the blow would meet it moving.
+    KT_Controller& partnerController = *partner.object().getComponent<KT_Controller>();
+    partnerController.enableMove = false;
+    partnerController.enablePunch = false;
+    partnerController.enableKick = false;
+    partner.object().getComponent<KT_Inputs>()->strikeDistance = 2;  // m
+    trackEachOther(player, partner);
+    buildPanels(scene, player);
+}

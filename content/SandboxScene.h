@@ -46,17 +46,11 @@ constexpr kn::Vec3 kCameraStart{0, 1.5f, 7};
 
 // The sparring floor: the player's fighter facing +x and, an arm's length off (pelvis to
 // pelvis), a partner facing it that stands, looks at the player and takes its blows without
-// moving or striking back, so that a blow can be thrown, measured and watched alone. The kick
-// sparring floor is the same with the partner a leg's length off.
+// moving or striking back, so that a blow can be thrown, measured and watched alone.
 constexpr const char* kSparringName = "Sparring";
-constexpr const char* kKickSparringName = "Kick_Sparring";
 constexpr const char* kPartnerName = "Partner";
 constexpr float kArmsLength = 0.65f;  // m: a wound-up fist reaches the partner's head from here
-// m: a kick's shoe reaches the partner's belly from here (from 0.82 to 0.95 m); from an arm's
-// length the raised knee meets the partner before the kick is thrown.
-constexpr float kLegsLength = 0.9f;
 }  // namespace sandbox
 
 void buildSandbox(kn::Scene& scene);
 void buildSparring(kn::Scene& scene);
-void buildKickSparring(kn::Scene& scene);

@@ -37,16 +37,23 @@ constexpr float kKickSpeedPerCharge = 0.04f;     // m/s given to the shin per un
 // 70 kg fighter off its feet; this share of it (120 N) carries the raised leg.
 constexpr float kSupportShare = 0.04f;
 
+// The most the hip pulls the leg up with while a kick charges. Raising and holding the leg takes
+// about 35 N·m. On the leg's own drive, without a limit, a knee raised against an opponent closer
+// than 0.8 m, pelvis to pelvis, drove the two apart (the striker back 0.3 to 1 m, or over) or,
+// from under, threw the opponent up, and the kick landed nothing from there. Held to this, the
+// knee gives way against a body and the kick lands from 0.4 to 0.95 m off; at 100 the leg is
+// too slow to wind up, and from 0.4 m the shin stays short of the opponent.
+constexpr float kKickChargeTorque = 200;  // N·m
+
 // Which way a kick on the ground is thrown: the pelvis's forward, raised by this angle. Wound up,
 // the thigh stands 30 degrees above level and the shin hangs 60 degrees below it, the shoe at
 // 0.75 m, under the opponent's hips; thrown level, the leg snaps straight at hip height and the
 // shoe lands on the opponent's pelvis, which takes no damage, or on a thigh, and a kick into the
-// air throws the striker down. Raised 18 degrees, it lands on the belly from 0.82 to 0.95 m off,
-// pelvis to pelvis, at 46 m/s, the striker's pelvis moving 0.2 to 0.4 m, and a miss leaves the
-// striker standing. At 12 to 15 degrees some kicks from 0.9 m still land on a thigh; at 25 a miss
-// flings the slack leg up to the opponent's shoulder, where the leg's drive, restored, levers the
-// striker off the ground (autoplayed fights threw fighters 17 m up); at 40 the rising leg throws
-// the striker over.
+// air throws the striker down. Raised 18 degrees, it lands on the belly at 46 m/s, the striker's
+// pelvis moving 0.2 to 0.5 m, and a miss leaves the striker standing. At 12 to 15 degrees some
+// kicks still land on a thigh; at 25 a miss flings the slack leg up to the opponent's shoulder,
+// where the leg's drive, restored, levers the striker off the ground (autoplayed fights threw
+// fighters 17 m up); at 40 the rising leg throws the striker over.
 constexpr float kKickRise = 18;  // degrees
 
 // Where a punch is thrown: from the shoulder at a point this far above the tracked head. The arm
@@ -322,6 +329,7 @@ void KT_Controller::KickLeg(const KickSide& side) {
             drive(foot, player.*entryOf(side.foot).jointDrive);
         }
         ramp = charge(ramp, kickForce * kForceToImpulse, step);
+        leg->slerpDrive.maximumForce = kKickChargeTorque;
         pullJoint(*leg, kn::E(120, 0, 0), 15);
         pullJoint(*foot, kn::E(-90, 0, 0), 12);
         if (grounded && side.supports(player))

@@ -170,12 +170,13 @@ TEST_F(Strikes, AMissedPunchLungesLessThanTwoMetres) {
     EXPECT_TRUE(p.striker.body.upright());
 }
 
-// A full kick from either leg at a standing opponent a leg's length away lands on the belly with
-// the shoe, fast enough to count, and takes the kick damage and the belly's 4 once, though the
-// shoe brushes the hips in the same step; the striker stays on its feet, nearly in place, its
-// pelvis lifted little.
+// A full kick from either leg at a standing opponent, from close in to a leg's length off,
+// lands on the belly with the shoe, fast enough to count, and takes the kick damage and the
+// belly's 4 once, though the shoe brushes the hips in the same step; the striker stays on its
+// feet, nearly in place, its pelvis lifted little. Close in, the raised knee gives way against
+// the opponent's body instead of driving the two apart.
 TEST_F(Strikes, AChargedKickLandsOnTheBellyAndTheStrikerStays) {
-    for (float apart : {0.85f, kLegsLength, 0.95f}) {
+    for (float apart : {0.4f, 0.7f, 0.8f, 0.95f}) {
         for (bool left : {true, false}) {
             SCOPED_TRACE(testing::Message() << (left ? "left" : "right") << " from " << apart << " m");
             Pair p = face(apart);
@@ -194,28 +195,6 @@ TEST_F(Strikes, AChargedKickLandsOnTheBellyAndTheStrikerStays) {
             EXPECT_LT(drift, 1);
             EXPECT_LT(lift, 0.5f);
             EXPECT_TRUE(stood);
-            engine.destroy(p.striker.body.root);
-            engine.destroy(p.target.body.root);
-            step();
-        }
-    }
-}
-
-// Closer than a leg's length the raised knee meets the opponent while the kick charges and
-// pushes the two apart; the kick lands nothing there, but it does not throw the striker down.
-TEST_F(Strikes, AKickChargedTooCloseLeavesTheStrikerStanding) {
-    for (float apart : {0.6f, kArmsLength, 0.75f}) {
-        for (bool left : {true, false}) {
-            SCOPED_TRACE(testing::Message() << (left ? "left" : "right") << " from " << apart << " m");
-            Pair p = face(apart);
-            charge(left ? &KT_Inputs::keyKickLeft_Input : &KT_Inputs::keyKickRight_Input, p.striker, 1);
-            bool stood = true;
-            for (int i = 0; i < 75; ++i) {
-                step();
-                stood = stood && p.striker.body.upright();
-            }
-            EXPECT_TRUE(stood);
-            EXPECT_FLOAT_EQ(hp(p.striker), 100);
             engine.destroy(p.striker.body.root);
             engine.destroy(p.target.body.root);
             step();

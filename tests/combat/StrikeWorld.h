@@ -15,8 +15,6 @@ protected:
     // Pelvis to pelvis, m: the target's head within reach of the striker's fist. Wound up, the
     // striker's shoulder stands 0.12 m behind its pelvis and its fist reaches 0.8 m from it.
     static constexpr float kArmsLength = 0.65f;
-    // Pelvis to pelvis, m: a forward kick's shoe meets the target's belly (from 0.82 to 0.95).
-    static constexpr float kLegsLength = 0.9f;
 
     struct Pair {
         Mover striker;

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Blows through the real binary and its keyboard, on the sparring floors: the player's right punch
+"""Blows through the real binary and its keyboard, on the sparring floor: the player's right punch
 (E) charged for a second and let go lands on the head of the partner standing an arm's length off,
-and a kick of either leg (Z, C) charged alike lands on the belly of a partner a leg's length off;
-each fast enough to count, each taking its damage and the part's bonus exactly once. The player
-stays on its feet, its pelvis never more than a metre from where it stood nor a kick's lift higher
-than half a metre, and the partner staggers and stands again."""
+and a kick of either leg (Z, C) charged alike lands on its belly; each fast enough to count, each
+taking its damage and the part's bonus exactly once. The player stays on its feet, its pelvis never
+more than a metre from where it stood nor a kick's lift higher than half a metre, and the partner
+staggers and stands again."""
 import math
 import os
 import sys
@@ -21,8 +21,8 @@ BELLY_BONUS = 4  # Body_Lower
 REACT_SPEED = 35  # m/s: the least contact speed that counts as a blow
 
 
-def fighters(name, scene, lines):
-    report = run_headless(kinetra, work, name, 4, lines, scene=scene)
+def fighters(name, lines):
+    report = run_headless(kinetra, work, name, 4, lines, scene="Sparring")
     return {fighter["name"]: fighter for fighter in report["fighters"]}
 
 
@@ -37,12 +37,12 @@ def drift_and_lift(fighter):
 
 
 blows = [
-    ("right_punch", "Sparring", "E", PUNCH_DAMAGE + HEAD_BONUS),
-    ("left_kick", "Kick_Sparring", "Z", KICK_DAMAGE + BELLY_BONUS),
-    ("right_kick", "Kick_Sparring", "C", KICK_DAMAGE + BELLY_BONUS),
+    ("right_punch", "E", PUNCH_DAMAGE + HEAD_BONUS),
+    ("left_kick", "Z", KICK_DAMAGE + BELLY_BONUS),
+    ("right_kick", "C", KICK_DAMAGE + BELLY_BONUS),
 ]
-for name, scene, key, damage in blows:
-    fight = fighters(name, scene, [f"0.5 key down {key}", f"1.5 key up {key}"])
+for name, key, damage in blows:
+    fight = fighters(name, [f"0.5 key down {key}", f"1.5 key up {key}"])
     player, partner = fight["Player"], fight["Partner"]
     assert player["max_strike_speed"] >= REACT_SPEED, (name, "landed too slowly", player["max_strike_speed"])
     assert partner["hits_taken"] >= 1, (name, partner)
