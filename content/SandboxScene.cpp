@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "game/control/KT_Controller.h"
+#include "game/control/KT_Inputs.h"
 #include "game/control/KT_Sound.h"
 #include "game/control/FightersPanel.h"
 #include "game/fighter/KT_Dependencies.h"
@@ -111,10 +112,14 @@ void buildSparring(kn::Scene& scene) {
     KT_Dependencies& partner = standFighter(scene, {.name = kPartnerName, .player = false, .look = kBlueCorner},
                                             partnerSpot, -kn::kRight, containers);
     // It stays where it stands and strikes nothing, though its AI still picks blows to throw.
+    // Its AI measures to the player's head, 0.95 m off; beyond its strike distance of 1 m, as
+    // when a kick's wind-up pushes it back, it would walk up, its legs stepping after the player
+    // though its own movement is off, and the blow would meet it moving.
     KT_Controller& partnerController = *partner.object().getComponent<KT_Controller>();
     partnerController.enableMove = false;
     partnerController.enablePunch = false;
     partnerController.enableKick = false;
+    partner.object().getComponent<KT_Inputs>()->strikeDistance = 2;  // m
     trackEachOther(player, partner);
     buildPanels(scene, player);
 }

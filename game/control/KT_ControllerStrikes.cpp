@@ -37,6 +37,25 @@ constexpr float kKickSpeedPerCharge = 0.04f;     // m/s given to the shin per un
 // 70 kg fighter off its feet; this share of it (120 N) carries the raised leg.
 constexpr float kSupportShare = 0.04f;
 
+// The most the hip pulls the leg up with while a kick charges. Raising and holding the leg takes
+// about 35 N·m. On the leg's own drive, without a limit, a knee raised against an opponent closer
+// than 0.8 m, pelvis to pelvis, drove the two apart (the striker back 0.3 to 1 m, or over) or,
+// from under, threw the opponent up, and the kick landed nothing from there. Held to this, the
+// knee gives way against a body and the kick lands from 0.4 to 0.95 m off; at 100 the leg is
+// too slow to wind up, and from 0.4 m the shin stays short of the opponent.
+constexpr float kKickChargeTorque = 200;  // N·m
+
+// Which way a kick on the ground is thrown: the pelvis's forward, raised by this angle. Wound up,
+// the thigh stands 30 degrees above level and the shin hangs 60 degrees below it, the shoe at
+// 0.75 m, under the opponent's hips; thrown level, the leg snaps straight at hip height and the
+// shoe lands on the opponent's pelvis, which takes no damage, or on a thigh, and a kick into the
+// air throws the striker down. Raised 18 degrees, it lands on the belly at 46 m/s, the striker's
+// pelvis moving 0.2 to 0.5 m, and a miss leaves the striker standing. At 12 to 15 degrees some
+// kicks still land on a thigh; at 25 a miss flings the slack leg up to the opponent's shoulder,
+// where the leg's drive, restored, levers the striker off the ground (autoplayed fights threw
+// fighters 17 m up); at 40 the rising leg throws the striker over.
+constexpr float kKickRise = 18;  // degrees
+
 // Where a punch is thrown: from the shoulder at a point this far above the tracked head. The arm
 // hangs from the shoulder and bends at the elbow, so it turns what is thrown into the fist: a
 // throw aimed from the fist at the head swings the fist past the head's side; aimed from the
@@ -310,6 +329,7 @@ void KT_Controller::KickLeg(const KickSide& side) {
             drive(foot, player.*entryOf(side.foot).jointDrive);
         }
         ramp = charge(ramp, kickForce * kForceToImpulse, step);
+        leg->slerpDrive.maximumForce = kKickChargeTorque;
         pullJoint(*leg, kn::E(120, 0, 0), 15);
         pullJoint(*foot, kn::E(-90, 0, 0), 12);
         if (grounded && side.supports(player))
@@ -317,7 +337,8 @@ void KT_Controller::KickLeg(const KickSide& side) {
         return;
     }
 
-    // Release: the leg goes slack and the shoe is thrown, forward, or at the head in the air.
+    // Release: the leg goes slack and the shoe is thrown, forward and up (see kKickRise), or at
+    // the head in the air.
     if (!(this->*side.kickingSide) || held) return;
     this->*side.kickingSide = false;
     drive(leg, player.noJointDrive);
@@ -326,7 +347,7 @@ void KT_Controller::KickLeg(const KickSide& side) {
     const float thrown = ramp * kKickSpeedPerCharge;
     if (kn::RigidBody* shoe = (this->*side.shoe).get()) {
         const kn::Vec3 d = aimed ? towards(shoe->position(), trackObject->transform().position())
-                                 : player.rootPhysics->rotation() * kn::kForward;
+                                 : player.rootPhysics->rotation() * kn::E(-kKickRise, 0, 0) * kn::kForward;
         shoe->addForce(d * thrown, kn::ForceMode::VelocityChange);
         // The hip throws the leg: the pelvis takes the shoe's momentum back.
         player.rootPhysics->addForce(-d * thrown * shoe->mass, kn::ForceMode::Impulse);

@@ -111,8 +111,13 @@ void KT_ImpactDetect::onContactBegin(const kn::Contact& contact) {
         return;
     }
 
-    // 5. Reaction.
-    if (s >= state.reactRequiredForce && foreign) {
+    // 5. Reaction, at most once a physics step: a blow meets the part with each of the part's
+    // colliders and each of the striker's (a shin with its shoe and toe), and the physics tells
+    // of every pair. Reacting to each, a kick's shin was thrown back three times over (120 N·s
+    // on the striker, which slid it back 1.2 to 1.8 m).
+    const double step = engine().time().fixedTime();
+    if (s >= state.reactRequiredForce && foreign && reactedStep != step) {
+        reactedStep = step;
         state.impactedPart = thisPhysics;
         state.impactDir = hitDirection;
         state.impactForce = state.reactForce;

@@ -4,7 +4,8 @@
 //   severing   s >= the dismemberment's dismemberRequiredForce, when the fighter can lose parts
 //   knock-out  the head only, s >= impactRequiredKo - r, with r drawn for every contact from
 //              0..50 on an opponent's part and 0..35 on the player's
-//   reaction   s >= reactRequiredForce: a push and damage through the state's Damaged
+//   reaction   s >= reactRequiredForce: a push and damage through the state's Damaged, at
+//              most once a physics step however many of the part's colliders the blow meets
 // Contacts with the fighter's own parts never count; the floor, props, weapons and other
 // fighters all do. The name of what struck tells the state a punch from a kick.
 //
@@ -33,4 +34,5 @@ public:
 private:
     kn::Ref<kn::RigidBody> thisPhysics;  // the part's own body
     bool dismembered = false;            // severed by an impact: from then on it senses nothing
+    double reactedStep = -1;             // the physics step (its fixed time) of the last reaction
 };

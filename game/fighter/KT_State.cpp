@@ -199,16 +199,26 @@ void KT_State::Damaged(std::string_view hitterName, const CharacterStats* charac
 }
 
 void KT_State::DoDamage(float add) {
-    // At most one hit a cooldown, whatever part it lands on.
-    if (canBeDamagedAgain) return;
-    canBeDamagedAgain = true;
-    startSequence(WaitForDamageAgain());
+    // At most one hit a cooldown, whatever part it lands on. One blow may meet several parts in
+    // the same physics step (a kick to the belly brushes the hips), and the physics tells of
+    // them in the order the bodies were made, the pelvis first: a part that takes nothing does
+    // not use up the blow for one struck in that same step that does.
+    const double step = engine().time().fixedTime();
+    const bool sameBlowLandsAgain = canBeDamagedAgain && !cooldownTookHitPoints && cooldownStep == step;
+    if (canBeDamagedAgain && !sameBlowLandsAgain) return;
+    if (!canBeDamagedAgain) {
+        canBeDamagedAgain = true;
+        cooldownStep = step;
+        cooldownTookHitPoints = false;
+        startSequence(WaitForDamageAgain());
+    }
 
     // Only the seven damage-bearing parts take hit points.
     const kn::Object* part = impactedPart ? &impactedPart->object() : nullptr;
     auto bonus = std::find_if(kPartBonus.begin(), kPartBonus.end(),
                               [&](const PartBonus& b) { return part && part->name == objectNameOf(b.part); });
     if (bonus == kPartBonus.end()) return;
+    cooldownTookHitPoints = true;
 
     // Hit points may go below zero; the hit points' own check acts on that.
     if (health) health->playerHealth -= add + bonus->bonus;

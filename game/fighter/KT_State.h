@@ -107,6 +107,8 @@ private:
     float rootSpringRecord = 0;     // the root spring the fighter started with
     float ragdollTimer = 0;         // s spent lying knocked out on the ground
     bool canBeDamagedAgain = false; // despite its name: true while the damage cooldown runs
+    double cooldownStep = -1;       // the physics step (its fixed time) whose blow started it
+    bool cooldownTookHitPoints = false;  // that blow has taken hit points
     std::optional<kn::RaycastHit> hitGround;  // the last ground cast's hit
     kn::StepFact<std::optional<kn::RaycastHit>> groundContact;  // that hit, for the rest of the step
 };

@@ -147,6 +147,31 @@ TEST_F(Impact, AKnockedOutHeadTakesTheNextBlowAsAReaction) {
     EXPECT_EQ(record(f).hitsTaken, 1);
 }
 
+// A kick meets a part with the shin, the shoe and the toe at once and the physics tells of each
+// pair: the part reacts once in that step, and again in a later one (pushed, within the damage
+// cooldown). Of the parts one kick meets in a step, the one that takes hit points takes them,
+// once, though the pelvis was told first.
+TEST_F(Impact, OneKickReactsOnceAStepOnEachPartItMeets) {
+    Fighter struck = fighter(true);
+    Fighter striker = fighter(false);
+    const float kick = striker.root.getComponent<CharacterStats>()->kickDamage;
+    kn::RigidBody& belly = *struck.rig.bodyLowerPhysics;
+    const kn::Vec3 before = belly.velocity();
+    hit(struck, BodyPart::root, *striker.root.findDescendant("Shoe_Left"), 46);
+    for (const char* piece : {"Foot_Left", "Shoe_Left", "Shoe_Toe_Left"})
+        hit(struck, BodyPart::bodyLower, *striker.root.findDescendant(piece), 46);
+    EXPECT_EQ(record(struck).hitsTaken, 2);  // the pelvis and the belly, once each
+    EXPECT_EQ(record(struck).lastImpactPart, "Body_Lower");
+    EXPECT_FLOAT_EQ(hp(struck), 100 - (kick + 4));
+    const float push = struck.state.reactForce / belly.mass;
+    EXPECT_NEAR(glm::length(belly.velocity() - before), push, 0.25f * push);
+
+    step();
+    hit(struck, BodyPart::bodyLower, *striker.root.findDescendant("Shoe_Left"), 46);
+    EXPECT_EQ(record(struck).hitsTaken, 3);
+    EXPECT_FLOAT_EQ(hp(struck), 100 - (kick + 4));
+}
+
 // The fighter's own fist on its own chest, however fast, is no blow.
 TEST_F(Impact, OwnPartsNeverCount) {
     Fighter f = fighter(true);

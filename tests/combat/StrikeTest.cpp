@@ -170,22 +170,35 @@ TEST_F(Strikes, AMissedPunchLungesLessThanTwoMetres) {
     EXPECT_TRUE(p.striker.body.upright());
 }
 
-// A full kick from either leg at a standing opponent a leg's length away lands with the shoe
-// fast enough to count; the striker stays on its feet and nearly in place.
-TEST_F(Strikes, AChargedKickLandsAndTheStrikerStays) {
-    for (bool left : {true, false}) {
-        SCOPED_TRACE(left ? "left" : "right");
-        Pair p = face(kLegsLength);
-        const kn::Vec3 pelvis = p.striker.body.pelvis().position();
-        charge(left ? &KT_Inputs::keyKickLeft_Input : &KT_Inputs::keyKickRight_Input, p.striker, 1);
-        const float drift = stepWatchingDrift(p.striker, pelvis, 25);
-        EXPECT_GE(record(p.striker).maxStrikeSpeed, 35);
-        EXPECT_GE(record(p.target).hitsTaken, 1);
-        EXPECT_LT(drift, 1);
-        EXPECT_TRUE(p.striker.body.state.isAlive && !p.striker.body.state.isKnockedOut);
-        engine.destroy(p.striker.body.root);
-        engine.destroy(p.target.body.root);
-        step();
+// A full kick from either leg at a standing opponent, from close in to a leg's length off,
+// lands on the belly with the shoe, fast enough to count, and takes the kick damage and the
+// belly's 4 once, though the shoe brushes the hips in the same step; the striker stays on its
+// feet, nearly in place, its pelvis lifted little. Close in, the raised knee gives way against
+// the opponent's body instead of driving the two apart.
+TEST_F(Strikes, AChargedKickLandsOnTheBellyAndTheStrikerStays) {
+    for (float apart : {0.4f, 0.7f, 0.8f, 0.95f}) {
+        for (bool left : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (left ? "left" : "right") << " from " << apart << " m");
+            Pair p = face(apart);
+            const float kickDamage = p.striker.body.root.getComponent<CharacterStats>()->kickDamage;
+            const kn::Vec3 pelvis = p.striker.body.pelvis().position();
+            charge(left ? &KT_Inputs::keyKickLeft_Input : &KT_Inputs::keyKickRight_Input, p.striker, 1);
+            float lift = 0;
+            bool stood = true;
+            const float drift = stepWatchingDrift(p.striker, pelvis, 50, [&] {
+                lift = std::max(lift, p.striker.body.rootHeight() - pelvis.y);
+                stood = stood && p.striker.body.upright();
+            });
+            EXPECT_GE(record(p.striker).maxStrikeSpeed, 35);
+            EXPECT_GE(record(p.target).hitsTaken, 1);
+            EXPECT_EQ(100 - hp(p.target), kickDamage + 4);  // the belly's bonus
+            EXPECT_LT(drift, 1);
+            EXPECT_LT(lift, 0.5f);
+            EXPECT_TRUE(stood);
+            engine.destroy(p.striker.body.root);
+            engine.destroy(p.target.body.root);
+            step();
+        }
     }
 }
 

@@ -15,8 +15,6 @@ protected:
     // Pelvis to pelvis, m: the target's head within reach of the striker's fist. Wound up, the
     // striker's shoulder stands 0.12 m behind its pelvis and its fist reaches 0.8 m from it.
     static constexpr float kArmsLength = 0.65f;
-    // Pelvis to pelvis, m: a forward kick's shoe meets the target's hips.
-    static constexpr float kLegsLength = 0.9f;
 
     struct Pair {
         Mover striker;
@@ -43,11 +41,13 @@ protected:
         m.inputs.*input = false;
     }
     // Steps on after a release; how far the striker's pelvis moved from where it stood at most.
-    float stepWatchingDrift(const Mover& m, kn::Vec3 pelvis, int steps) {
+    // watch, when given, looks at the fighters after every step.
+    float stepWatchingDrift(const Mover& m, kn::Vec3 pelvis, int steps, const std::function<void()>& watch = {}) {
         float drift = 0;
         for (int i = 0; i < steps; ++i) {
             step();
             drift = std::max(drift, glm::distance(pelvis, m.body.pelvis().position()));
+            if (watch) watch();
         }
         return drift;
     }

@@ -82,9 +82,12 @@ assert "script line 3" in done.stderr, done.stderr  # the head is gone by then
 
 # Both hands reach as the opponent walks into the player: one of these starts gets hold of it,
 # and the opponent's pelvis is carried up past 1.5 m (0.97 standing). The frames of the 1.2 s
-# start show the player holding the whole opponent above its head.
+# start showed the player holding the whole opponent above its head. Which start gets hold
+# turns on how the opponent's blows meet the player: the pelvis rises half a second after the
+# opponent's kick, with its knee raised against the player (1.1 and 1.2 s until kicks were
+# thrown up the body; 1.6 and 1.7 s since).
 lifted = []
-for start in (0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5):
+for start in (0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7):
     name = f"grab_{start}"
     run = fighters(name, 7, [f"{start} mouse down left", f"{start} mouse down right",
                              "5.0 mouse up left", "5.0 mouse up right"], options=["--joint-solve", "exact"])

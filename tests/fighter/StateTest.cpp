@@ -127,11 +127,29 @@ TEST_F(State, BlowsWithinTheCooldownPushAndShowButTakeNoHitPoints) {
 TEST_F(State, ABlowOnAPartWithoutDamageStillStartsTheCooldown) {
     Fighter f = fighter();
     blow(f, *f.rig.handLeftPhysics, "Equip_Left");
+    step();  // the next physics step
     blow(f, *f.rig.headPhysics, "Equip_Left");
     EXPECT_FLOAT_EQ(hp(f), 100);
     step(16);
     blow(f, *f.rig.headPhysics, "Equip_Left");
     EXPECT_FLOAT_EQ(hp(f), 85);
+}
+
+// One blow that meets several parts in the same physics step (a kick to the belly brushing the
+// hips) lands once, on the first of them that takes hit points, whatever order they are told in.
+TEST_F(State, OneBlowOnSeveralPartsInAStepLandsOnceOnAPartThatTakesDamage) {
+    Fighter f = fighter();
+    blow(f, *f.rig.rootPhysics, "Shoe_Left");       // no damage
+    blow(f, *f.rig.bodyLowerPhysics, "Shoe_Left");  // the same blow: 20 + 4
+    blow(f, *f.rig.bodyUpperPhysics, "Shoe_Toe_Left");
+    blow(f, *f.rig.rootPhysics, "Shoe_Left");
+    EXPECT_FLOAT_EQ(hp(f), 76);
+    step();
+    blow(f, *f.rig.headPhysics, "Shoe_Left");  // a later step: within the cooldown
+    EXPECT_FLOAT_EQ(hp(f), 76);
+    step(16);
+    blow(f, *f.rig.headPhysics, "Shoe_Left");
+    EXPECT_FLOAT_EQ(hp(f), 51);
 }
 
 TEST_F(State, TheCooldownRunsOnGameTime) {
