@@ -115,6 +115,7 @@ Object& Engine::spawn(const Template& makeTree, Vec3 position, Quat rotation, Ob
 void Engine::destroy(Object& o) {
     if (o.destroyRequested_) return;
     o.destroyRequested_ = true;
+    hierarchyChanged();
     objectsToDestroy_.emplace_back(o);
     if (!inFrame_ && !tearingDown_) processDestroyQueue();
 }
@@ -126,6 +127,7 @@ void Engine::destroy(Object& o, float delay) {
 void Engine::destroy(Component& c) {
     if (c.destroyRequested_) return;
     c.destroyRequested_ = true;
+    hierarchyChanged();
     componentsToDestroy_.emplace_back(c);
     if (!inFrame_ && !tearingDown_) processDestroyQueue();
 }
@@ -171,6 +173,7 @@ void Engine::processDestroyQueue() {
             tearDown(*c);
             auto& list = c->object_->components_;
             list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
+            hierarchyChanged();
         }
         auto objects = std::move(objectsToDestroy_);
         objectsToDestroy_.clear();
@@ -192,6 +195,7 @@ void Engine::processDestroyQueue() {
 void Engine::unload(Scene& scene) {
     auto roots = std::move(scene.roots_);
     scene.roots_.clear();
+    hierarchyChanged();
     bool outer = !std::exchange(tearingDown_, true);
     for (auto& root : roots) tearDown(*root);
     if (outer) tearingDown_ = false;
@@ -220,6 +224,7 @@ int Engine::sceneIndex(std::string_view nameOrIndex) const {
 void Engine::buildScene(int buildIndex) {
     unload(*activeScene_);
     activeScene_ = std::make_unique<Scene>(*this, buildList_.at(buildIndex).name, buildIndex);
+    hierarchyChanged();
     BuildScope scope(*this);
     buildList_[buildIndex].builder(*activeScene_);
 }
@@ -265,6 +270,7 @@ void Engine::advanceLoads() {
     if (!next.load->allowActivation) return;
     unload(*activeScene_);
     activeScene_ = std::move(next.staged);
+    hierarchyChanged();
     auto held = std::move(next.held);
     auto load = next.load;
     backgroundLoads_.erase(backgroundLoads_.begin());
@@ -317,6 +323,13 @@ std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
         return true;
     });
     return found;
+}
+
+Engine::FoundComponent& Engine::foundComponent(const std::type_info& type, bool includeInactive) const {
+    for (FoundEntry& e : foundComponents_)
+        if (*e.type == type && e.includeInactive == includeInactive) return e.kept;
+    foundComponents_.push_back({&type, includeInactive, {}});
+    return foundComponents_.back().kept;
 }
 
 // ---------------------------------------------------------------- the frame loop

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace kn {
@@ -84,13 +85,19 @@ public:
     Object* find(std::string_view nameOrPath) const;
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    // The first component of type T, depth first. The answer is kept until the hierarchy next
+    // changes: a per-frame search of a scene without one (a match's level in the sandbox) walked
+    // every object each frame.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
+        FoundComponent& kept = foundComponent(typeid(T), includeInactive);
+        if (kept.revision == hierarchyRevision_) return static_cast<T*>(kept.found);
         T* found = nullptr;
         visitObjects(includeInactive, [&](const Object& o) {
             found = o.getComponent<T>();
             return found == nullptr;
         });
+        kept = {hierarchyRevision_, found};
         return found;
     }
     template <class T>
@@ -107,6 +114,12 @@ public:
     void visitObjects(bool includeInactive, F&& visitor) const {
         if (activeScene_->visit(includeInactive, visitor)) persistentScene_->visit(includeInactive, visitor);
     }
+
+    // Counts the changes that can change what a search of the hierarchy finds: objects made,
+    // moved, activated, deactivated or destroyed, components added or destroyed, scenes loaded.
+    // What was worked out from the hierarchy holds while it stays the same.
+    std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
+    void hierarchyChanged() { ++hierarchyRevision_; }
 
     // --- the frame loop ---
     void runFrame(float unscaledSeconds);
@@ -166,6 +179,12 @@ private:
     void buildScene(int buildIndex);
     void advanceLoads();
 
+    struct FoundComponent {
+        std::uint64_t revision = ~std::uint64_t(0);  // none yet
+        void* found = nullptr;
+    };
+    FoundComponent& foundComponent(const std::type_info& type, bool includeInactive) const;
+
     Time time_;
     Scheduler scheduler_{time_};
     Random random_;
@@ -195,6 +214,13 @@ private:
     bool quitting_ = false;
     std::uint64_t frameCount_ = 0;
     std::uint64_t physicsSteps_ = 0;
+    std::uint64_t hierarchyRevision_ = 0;
+    struct FoundEntry {
+        const std::type_info* type;
+        bool includeInactive;
+        FoundComponent kept;
+    };
+    mutable std::vector<FoundEntry> foundComponents_;
 };
 
 }  // namespace kn
