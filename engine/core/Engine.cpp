@@ -55,6 +55,7 @@ void Engine::create(const std::vector<Ref<Component>>& batch) {
         c->registryIndex_ = registry_.size();
         registry_.push_back(c);
         c->created_ = true;
+        hierarchyChanged();
         toStart_.emplace_back(*c);
         c->onCreated();
     }
@@ -90,6 +91,7 @@ void Engine::objectActivityChanged(Object& o, bool nowActive) {
 }
 
 void Engine::componentEnabledChanged(Component& c) {
+    hierarchyChanged();
     if (!c.created_ || c.destroyRequested_) return;
     bool shouldBeEnabled = c.isActiveAndEnabled();
     if (shouldBeEnabled && !c.enabledCalled_) {
@@ -352,7 +354,11 @@ void Engine::forEachModule(Hook hook, Args... args) {
     for (std::size_t i = 0; i < modules_.size(); ++i) (modules_[i].get()->*hook)(args...);
 }
 
+// What waits is inactive or disabled: until the hierarchy or an enabled flag changes, none of it
+// can start (a sandbox holds about a hundred such components, looked at every frame).
 void Engine::startPending() {
+    if (toStart_.empty() || startsCheckedAt_ == hierarchyRevision_) return;
+    const std::uint64_t checkedAt = hierarchyRevision_;  // what changes during the pass is seen next frame
     auto pending = std::move(toStart_);
     toStart_.clear();
     for (auto& ref : pending) {
@@ -365,6 +371,7 @@ void Engine::startPending() {
             toStart_.push_back(ref);  // starts when first enabled
         }
     }
+    startsCheckedAt_ = checkedAt;
 }
 
 // Physics steps due this frame: whole 0.02 s steps of scaled time, at most as many as the

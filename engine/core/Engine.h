@@ -116,7 +116,8 @@ public:
     }
 
     // Counts the changes that can change what a search of the hierarchy finds: objects made,
-    // moved, activated, deactivated or destroyed, components added or destroyed, scenes loaded.
+    // moved, activated, deactivated or destroyed, components added, created, enabled, disabled
+    // or destroyed, scenes loaded.
     // What was worked out from the hierarchy holds while it stays the same.
     std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
     void hierarchyChanged() { ++hierarchyRevision_; }
@@ -215,6 +216,7 @@ private:
     std::uint64_t frameCount_ = 0;
     std::uint64_t physicsSteps_ = 0;
     std::uint64_t hierarchyRevision_ = 0;
+    std::uint64_t startsCheckedAt_ = ~std::uint64_t(0);  // the revision the waiting components were last looked at in
     struct FoundEntry {
         const std::type_info* type;
         bool includeInactive;
