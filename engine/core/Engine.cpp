@@ -54,6 +54,7 @@ void Engine::create(const std::vector<Ref<Component>>& batch) {
         if (!c || c->created_) continue;
         c->registryIndex_ = registry_.size();
         registry_.push_back(c);
+        ++registryRevision_;
         c->created_ = true;
         hierarchyChanged();
         toStart_.emplace_back(*c);
@@ -190,6 +191,7 @@ void Engine::processDestroyQueue() {
     }
     std::erase(registry_, nullptr);
     for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+    ++registryRevision_;
 }
 
 // Leaving a scene destroys its objects. Whatever their handlers destroy in turn is queued and
@@ -205,6 +207,7 @@ void Engine::unload(Scene& scene) {
     if (outer && !inFrame_) processDestroyQueue();
     std::erase(registry_, nullptr);
     for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+    ++registryRevision_;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -337,15 +340,27 @@ Engine::FoundComponent& Engine::foundComponent(const std::type_info& type, bool 
 // ---------------------------------------------------------------- the frame loop
 
 // Calls a hook on every live component, in creation order. Components created during the
-// pass wait for the next one.
+// pass wait for the next one. Each hook keeps the places in the registry of the components
+// that may have it, made again when the registry changes: a crowd's components are mostly
+// without a given hook, and reading every one of them for every hook was a cost that grew
+// with the crowd.
 template <class Hook>
-void Engine::each(Hook hook, unsigned char lacking) {
-    const std::size_t count = registry_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = registry_[i];
+void Engine::each(Hook hook, unsigned char lacking, HookCallers& callers) {
+    if (callers.builtFor != registryRevision_) {
+        callers.places.clear();
+        for (std::size_t i = 0; i < registry_.size(); ++i)
+            if (registry_[i] && !(registry_[i]->lacksHooks_ & lacking)) callers.places.push_back(i);
+        callers.builtFor = registryRevision_;
+    }
+    std::size_t kept = 0;  // a component found without the hook is dropped from the places
+    for (std::size_t place : callers.places) {
+        Component* c = registry_[place];
         if (!c || (c->lacksHooks_ & lacking)) continue;
         if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) (c->*hook)();
+        c = registry_[place];  // as the hook left it
+        if (c && !(c->lacksHooks_ & lacking)) callers.places[kept++] = place;
     }
+    callers.places.resize(kept);
 }
 
 // By index: a module may be added while the others run (one made on first use by a handler).
@@ -386,7 +401,7 @@ void Engine::runPhysicsSteps() {
         time_.setInPhysicsStep(true);
         scheduler_.beginPhysicsStep();
         inStepHandlers_ = true;
-        each(&Component::onPhysicsStep, Component::kLacksPhysicsStep);  // 1. every physics-step handler
+        each(&Component::onPhysicsStep, Component::kLacksPhysicsStep, physicsStepCallers_);  // 1. every physics-step handler
         inStepHandlers_ = false;
         forEachModule(&EngineModule::stepWorld, float(kStep));  // 2. one world step, 3. its reports
         scheduler_.resumePhysicsStep();                     // 4. sequences waiting for a step
@@ -404,10 +419,10 @@ void Engine::runFrame(float unscaledSeconds) {
     forEachModule(&EngineModule::beginFrame);  // 1. input snapshot
     startPending();                            // 2. before-first-frame
     runPhysicsSteps();                         // 3. physics steps due
-    each(&Component::onUpdate, Component::kLacksUpdate);  // 4. every frame handler
+    each(&Component::onUpdate, Component::kLacksUpdate, updateCallers_);  // 4. every frame handler
     scheduler_.runDue();                       // 5. delayed calls and sequences due
     runDelayedDestroys();
-    each(&Component::onLateUpdate, Component::kLacksLateUpdate);  // 6. every after-frame handler
+    each(&Component::onLateUpdate, Component::kLacksLateUpdate, lateUpdateCallers_);  // 6. every after-frame handler
     forEachModule(&EngineModule::draw);        // 7. drawing
     scheduler_.resumeEndOfFrame();             // 8. end of frame, then deferred destruction
     processDestroyQueue();

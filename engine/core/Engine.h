@@ -168,8 +168,12 @@ private:
     void create(const std::vector<Ref<Component>>& batch);
     void startPending();
     void runPhysicsSteps();
+    struct HookCallers {
+        std::vector<std::size_t> places;  // in registry_, ascending
+        std::uint64_t builtFor = ~std::uint64_t(0);
+    };
     template <class Hook>
-    void each(Hook hook, unsigned char lacking);
+    void each(Hook hook, unsigned char lacking, HookCallers& callers);
     template <class Hook, class... Args>
     void forEachModule(Hook hook, Args... args);
     void runDelayedDestroys();
@@ -195,6 +199,8 @@ private:
     std::unique_ptr<Scene> persistentScene_;
 
     std::vector<Component*> registry_;  // created components in creation order; null when torn down
+    std::uint64_t registryRevision_ = 0;  // counts appends to and compactions of registry_
+    HookCallers physicsStepCallers_, updateCallers_, lateUpdateCallers_;
     std::vector<Ref<Component>> toStart_;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> buildBatch_;
