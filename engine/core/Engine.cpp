@@ -189,7 +189,12 @@ void Engine::processDestroyQueue() {
             std::unique_ptr<Object> owned = o->parent_ ? o->parent_->detach(*o) : o->scene_->detachRoot(*o);
         }
     }
-    std::erase(registry_, nullptr);
+    compactRegistry();
+}
+
+// Closes the gaps torn-down components left in the registry.
+void Engine::compactRegistry() {
+    if (std::erase(registry_, nullptr) == 0) return;
     for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
     ++registryRevision_;
 }
@@ -205,9 +210,7 @@ void Engine::unload(Scene& scene) {
     if (outer) tearingDown_ = false;
     roots.clear();
     if (outer && !inFrame_) processDestroyQueue();
-    std::erase(registry_, nullptr);
-    for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
-    ++registryRevision_;
+    compactRegistry();
 }
 
 // ---------------------------------------------------------------- scenes

@@ -178,6 +178,7 @@ private:
     void forEachModule(Hook hook, Args... args);
     void runDelayedDestroys();
     void processDestroyQueue();
+    void compactRegistry();
     void tearDown(Object& o);
     void tearDown(Component& c);
     void unload(Scene& scene);
