@@ -54,7 +54,6 @@ void Engine::create(const std::vector<Ref<Component>>& batch) {
         if (!c || c->created_) continue;
         c->registryIndex_ = registry_.size();
         registry_.push_back(c);
-        ++registryRevision_;
         c->created_ = true;
         hierarchyChanged();
         toStart_.emplace_back(*c);
@@ -196,7 +195,7 @@ void Engine::processDestroyQueue() {
 void Engine::compactRegistry() {
     if (std::erase(registry_, nullptr) == 0) return;
     for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
-    ++registryRevision_;
+    ++registryCompactions_;
 }
 
 // Leaving a scene destroys its objects. Whatever their handlers destroy in turn is queued and
@@ -344,18 +343,19 @@ Engine::FoundComponent& Engine::foundComponent(const std::type_info& type, bool 
 
 // Calls a hook on every live component, in creation order. Components created during the
 // pass wait for the next one. Each hook keeps the places in the registry of the components
-// that may have it, made again when the registry changes: a crowd's components are mostly
-// without a given hook, and reading every one of them for every hook was a cost that grew
-// with the crowd.
+// that may have it, extended as the registry grows and made again when it is compacted: a
+// crowd's components are mostly without a given hook, and reading every one of them for every
+// hook was a cost that grew with the crowd.
 template <class Hook>
 void Engine::each(Hook hook, unsigned char lacking, HookCallers& callers) {
-    if (callers.builtFor != registryRevision_) {
+    if (callers.compactedAt != registryCompactions_) {
         callers.places.clear();
-        for (std::size_t i = 0; i < registry_.size(); ++i)
-            if (registry_[i] && !(registry_[i]->lacksHooks_ & lacking)) callers.places.push_back(i);
-        callers.builtFor = registryRevision_;
+        callers.scanned = 0;
+        callers.compactedAt = registryCompactions_;
     }
-    std::size_t kept = 0;  // a component found without the hook is dropped from the places
+    for (; callers.scanned < registry_.size(); ++callers.scanned)
+        if (const Component* c = registry_[callers.scanned]; c && !(c->lacksHooks_ & lacking)) callers.places.push_back(callers.scanned);
+    std::size_t kept = 0;  // a component found without the hook, or gone, is dropped from the places
     for (std::size_t place : callers.places) {
         Component* c = registry_[place];
         if (!c || (c->lacksHooks_ & lacking)) continue;

@@ -170,7 +170,8 @@ private:
     void runPhysicsSteps();
     struct HookCallers {
         std::vector<std::size_t> places;  // in registry_, ascending
-        std::uint64_t builtFor = ~std::uint64_t(0);
+        std::size_t scanned = 0;          // registry_ looked through up to here
+        std::uint64_t compactedAt = 0;    // the compaction the places count from
     };
     template <class Hook>
     void each(Hook hook, unsigned char lacking, HookCallers& callers);
@@ -200,7 +201,7 @@ private:
     std::unique_ptr<Scene> persistentScene_;
 
     std::vector<Component*> registry_;  // created components in creation order; null when torn down
-    std::uint64_t registryRevision_ = 0;  // counts appends to and compactions of registry_
+    std::uint64_t registryCompactions_ = 0;  // each renumbers registry_
     HookCallers physicsStepCallers_, updateCallers_, lateUpdateCallers_;
     std::vector<Ref<Component>> toStart_;
     int buildDepth_ = 0;

@@ -75,6 +75,43 @@ TEST(FrameLoop, AWaitingComponentStartsOnceSwitchedOn) {
     EXPECT_EQ(started("hidden"), 1);
 }
 
+// Every frame handler is called in creation order, frame after frame, while components come
+// and go: one made by a handler joins from the next frame, a destroyed one is not called again,
+// and those after it keep their order once the gaps are closed.
+TEST(FrameLoop, HandlersKeepCreationOrderWhileComponentsComeAndGo) {
+    struct Maker : Component {
+        Log* log = nullptr;
+        bool made = false;
+        void onUpdate() override {
+            log->push_back("maker:update");
+            if (!std::exchange(made, true)) addRecorder(engine().createObject("made"), *log, "made");
+        }
+    };
+    Log log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    Recorder& first = addRecorder(engine.createObject("first"), log, "first");
+    engine.createObject("maker").addComponent<Maker>().log = &log;
+    addRecorder(engine.createObject("last"), log, "last");
+    auto updates = [&] {
+        Log called;
+        for (const std::string& line : log)
+            if (line.ends_with(":update")) called.push_back(line.substr(0, line.size() - 7));
+        log.clear();
+        return called;
+    };
+    engine.runFrame(kFrame);
+    EXPECT_EQ(updates(), (Log{"first", "maker", "last"}));  // made waits for the next pass
+    engine.runFrame(kFrame);
+    EXPECT_EQ(updates(), (Log{"first", "maker", "last", "made"}));
+    engine.destroy(first.object());
+    engine.runFrame(kFrame);
+    EXPECT_EQ(updates(), (Log{"maker", "last", "made"}));
+    addRecorder(engine.createObject("newest"), log, "newest");
+    engine.runFrame(kFrame);
+    engine.runFrame(kFrame);
+    EXPECT_EQ(updates(), (Log{"maker", "last", "made", "newest", "maker", "last", "made", "newest"}));
+}
+
 TEST(FrameLoop, PhysicsStepsFollowScaledTime) {
     struct Case {
         float timeScale;
