@@ -55,6 +55,7 @@ void Engine::create(const std::vector<Ref<Component>>& batch) {
         c->registryIndex_ = registry_.size();
         registry_.push_back(c);
         c->created_ = true;
+        hierarchyChanged();
         toStart_.emplace_back(*c);
         c->onCreated();
     }
@@ -90,6 +91,7 @@ void Engine::objectActivityChanged(Object& o, bool nowActive) {
 }
 
 void Engine::componentEnabledChanged(Component& c) {
+    hierarchyChanged();
     if (!c.created_ || c.destroyRequested_) return;
     bool shouldBeEnabled = c.isActiveAndEnabled();
     if (shouldBeEnabled && !c.enabledCalled_) {
@@ -115,6 +117,7 @@ Object& Engine::spawn(const Template& makeTree, Vec3 position, Quat rotation, Ob
 void Engine::destroy(Object& o) {
     if (o.destroyRequested_) return;
     o.destroyRequested_ = true;
+    hierarchyChanged();
     objectsToDestroy_.emplace_back(o);
     if (!inFrame_ && !tearingDown_) processDestroyQueue();
 }
@@ -126,6 +129,7 @@ void Engine::destroy(Object& o, float delay) {
 void Engine::destroy(Component& c) {
     if (c.destroyRequested_) return;
     c.destroyRequested_ = true;
+    hierarchyChanged();
     componentsToDestroy_.emplace_back(c);
     if (!inFrame_ && !tearingDown_) processDestroyQueue();
 }
@@ -171,6 +175,7 @@ void Engine::processDestroyQueue() {
             tearDown(*c);
             auto& list = c->object_->components_;
             list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
+            hierarchyChanged();
         }
         auto objects = std::move(objectsToDestroy_);
         objectsToDestroy_.clear();
@@ -183,8 +188,14 @@ void Engine::processDestroyQueue() {
             std::unique_ptr<Object> owned = o->parent_ ? o->parent_->detach(*o) : o->scene_->detachRoot(*o);
         }
     }
-    std::erase(registry_, nullptr);
+    compactRegistry();
+}
+
+// Closes the gaps torn-down components left in the registry.
+void Engine::compactRegistry() {
+    if (std::erase(registry_, nullptr) == 0) return;
     for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+    ++registryCompactions_;
 }
 
 // Leaving a scene destroys its objects. Whatever their handlers destroy in turn is queued and
@@ -192,13 +203,13 @@ void Engine::processDestroyQueue() {
 void Engine::unload(Scene& scene) {
     auto roots = std::move(scene.roots_);
     scene.roots_.clear();
+    hierarchyChanged();
     bool outer = !std::exchange(tearingDown_, true);
     for (auto& root : roots) tearDown(*root);
     if (outer) tearingDown_ = false;
     roots.clear();
     if (outer && !inFrame_) processDestroyQueue();
-    std::erase(registry_, nullptr);
-    for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+    compactRegistry();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -220,6 +231,7 @@ int Engine::sceneIndex(std::string_view nameOrIndex) const {
 void Engine::buildScene(int buildIndex) {
     unload(*activeScene_);
     activeScene_ = std::make_unique<Scene>(*this, buildList_.at(buildIndex).name, buildIndex);
+    hierarchyChanged();
     BuildScope scope(*this);
     buildList_[buildIndex].builder(*activeScene_);
 }
@@ -265,6 +277,7 @@ void Engine::advanceLoads() {
     if (!next.load->allowActivation) return;
     unload(*activeScene_);
     activeScene_ = std::move(next.staged);
+    hierarchyChanged();
     auto held = std::move(next.held);
     auto load = next.load;
     backgroundLoads_.erase(backgroundLoads_.begin());
@@ -319,18 +332,38 @@ std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
     return found;
 }
 
+Engine::FoundComponent& Engine::foundComponent(const std::type_info& type, bool includeInactive) const {
+    for (FoundEntry& e : foundComponents_)
+        if (*e.type == type && e.includeInactive == includeInactive) return e.kept;
+    foundComponents_.push_back({&type, includeInactive, {}});
+    return foundComponents_.back().kept;
+}
+
 // ---------------------------------------------------------------- the frame loop
 
 // Calls a hook on every live component, in creation order. Components created during the
-// pass wait for the next one.
+// pass wait for the next one. Each hook keeps the places in the registry of the components
+// that may have it, extended as the registry grows and made again when it is compacted: a
+// crowd's components are mostly without a given hook, and reading every one of them for every
+// hook was a cost that grew with the crowd.
 template <class Hook>
-void Engine::each(Hook hook, unsigned char lacking) {
-    const std::size_t count = registry_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = registry_[i];
+void Engine::each(Hook hook, unsigned char lacking, HookCallers& callers) {
+    if (callers.compactedAt != registryCompactions_) {
+        callers.places.clear();
+        callers.scanned = 0;
+        callers.compactedAt = registryCompactions_;
+    }
+    for (; callers.scanned < registry_.size(); ++callers.scanned)
+        if (const Component* c = registry_[callers.scanned]; c && !(c->lacksHooks_ & lacking)) callers.places.push_back(callers.scanned);
+    std::size_t kept = 0;  // a component found without the hook, or gone, is dropped from the places
+    for (std::size_t place : callers.places) {
+        Component* c = registry_[place];
         if (!c || (c->lacksHooks_ & lacking)) continue;
         if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) (c->*hook)();
+        c = registry_[place];  // as the hook left it
+        if (c && !(c->lacksHooks_ & lacking)) callers.places[kept++] = place;
     }
+    callers.places.resize(kept);
 }
 
 // By index: a module may be added while the others run (one made on first use by a handler).
@@ -339,7 +372,11 @@ void Engine::forEachModule(Hook hook, Args... args) {
     for (std::size_t i = 0; i < modules_.size(); ++i) (modules_[i].get()->*hook)(args...);
 }
 
+// What waits is inactive or disabled: until the hierarchy or an enabled flag changes, none of it
+// can start (a sandbox holds about a hundred such components, looked at every frame).
 void Engine::startPending() {
+    if (toStart_.empty() || startsCheckedAt_ == hierarchyRevision_) return;
+    const std::uint64_t checkedAt = hierarchyRevision_;  // what changes during the pass is seen next frame
     auto pending = std::move(toStart_);
     toStart_.clear();
     for (auto& ref : pending) {
@@ -352,6 +389,7 @@ void Engine::startPending() {
             toStart_.push_back(ref);  // starts when first enabled
         }
     }
+    startsCheckedAt_ = checkedAt;
 }
 
 // Physics steps due this frame: whole 0.02 s steps of scaled time, at most as many as the
@@ -366,7 +404,7 @@ void Engine::runPhysicsSteps() {
         time_.setInPhysicsStep(true);
         scheduler_.beginPhysicsStep();
         inStepHandlers_ = true;
-        each(&Component::onPhysicsStep, Component::kLacksPhysicsStep);  // 1. every physics-step handler
+        each(&Component::onPhysicsStep, Component::kLacksPhysicsStep, physicsStepCallers_);  // 1. every physics-step handler
         inStepHandlers_ = false;
         forEachModule(&EngineModule::stepWorld, float(kStep));  // 2. one world step, 3. its reports
         scheduler_.resumePhysicsStep();                     // 4. sequences waiting for a step
@@ -384,10 +422,10 @@ void Engine::runFrame(float unscaledSeconds) {
     forEachModule(&EngineModule::beginFrame);  // 1. input snapshot
     startPending();                            // 2. before-first-frame
     runPhysicsSteps();                         // 3. physics steps due
-    each(&Component::onUpdate, Component::kLacksUpdate);  // 4. every frame handler
+    each(&Component::onUpdate, Component::kLacksUpdate, updateCallers_);  // 4. every frame handler
     scheduler_.runDue();                       // 5. delayed calls and sequences due
     runDelayedDestroys();
-    each(&Component::onLateUpdate, Component::kLacksLateUpdate);  // 6. every after-frame handler
+    each(&Component::onLateUpdate, Component::kLacksLateUpdate, lateUpdateCallers_);  // 6. every after-frame handler
     forEachModule(&EngineModule::draw);        // 7. drawing
     scheduler_.resumeEndOfFrame();             // 8. end of frame, then deferred destruction
     processDestroyQueue();

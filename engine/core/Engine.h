@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace kn {
@@ -84,13 +85,19 @@ public:
     Object* find(std::string_view nameOrPath) const;
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    // The first component of type T, depth first. The answer is kept until the hierarchy next
+    // changes: a per-frame search of a scene without one (a match's level in the sandbox) walked
+    // every object each frame.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
+        FoundComponent& kept = foundComponent(typeid(T), includeInactive);
+        if (kept.revision == hierarchyRevision_) return static_cast<T*>(kept.found);
         T* found = nullptr;
         visitObjects(includeInactive, [&](const Object& o) {
             found = o.getComponent<T>();
             return found == nullptr;
         });
+        kept = {hierarchyRevision_, found};
         return found;
     }
     template <class T>
@@ -107,6 +114,13 @@ public:
     void visitObjects(bool includeInactive, F&& visitor) const {
         if (activeScene_->visit(includeInactive, visitor)) persistentScene_->visit(includeInactive, visitor);
     }
+
+    // Counts the changes that can change what a search of the hierarchy finds: objects made,
+    // moved, activated, deactivated or destroyed, components added, created, enabled, disabled
+    // or destroyed, scenes loaded.
+    // What was worked out from the hierarchy holds while it stays the same.
+    std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
+    void hierarchyChanged() { ++hierarchyRevision_; }
 
     // --- the frame loop ---
     void runFrame(float unscaledSeconds);
@@ -154,17 +168,29 @@ private:
     void create(const std::vector<Ref<Component>>& batch);
     void startPending();
     void runPhysicsSteps();
+    struct HookCallers {
+        std::vector<std::size_t> places;  // in registry_, ascending
+        std::size_t scanned = 0;          // registry_ looked through up to here
+        std::uint64_t compactedAt = 0;    // the compaction the places count from
+    };
     template <class Hook>
-    void each(Hook hook, unsigned char lacking);
+    void each(Hook hook, unsigned char lacking, HookCallers& callers);
     template <class Hook, class... Args>
     void forEachModule(Hook hook, Args... args);
     void runDelayedDestroys();
     void processDestroyQueue();
+    void compactRegistry();
     void tearDown(Object& o);
     void tearDown(Component& c);
     void unload(Scene& scene);
     void buildScene(int buildIndex);
     void advanceLoads();
+
+    struct FoundComponent {
+        std::uint64_t revision = ~std::uint64_t(0);  // none yet
+        void* found = nullptr;
+    };
+    FoundComponent& foundComponent(const std::type_info& type, bool includeInactive) const;
 
     Time time_;
     Scheduler scheduler_{time_};
@@ -175,6 +201,8 @@ private:
     std::unique_ptr<Scene> persistentScene_;
 
     std::vector<Component*> registry_;  // created components in creation order; null when torn down
+    std::uint64_t registryCompactions_ = 0;  // each renumbers registry_
+    HookCallers physicsStepCallers_, updateCallers_, lateUpdateCallers_;
     std::vector<Ref<Component>> toStart_;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> buildBatch_;
@@ -195,6 +223,14 @@ private:
     bool quitting_ = false;
     std::uint64_t frameCount_ = 0;
     std::uint64_t physicsSteps_ = 0;
+    std::uint64_t hierarchyRevision_ = 0;
+    std::uint64_t startsCheckedAt_ = ~std::uint64_t(0);  // the revision the waiting components were last looked at in
+    struct FoundEntry {
+        const std::type_info* type;
+        bool includeInactive;
+        FoundComponent kept;
+    };
+    mutable std::vector<FoundEntry> foundComponents_;
 };
 
 }  // namespace kn

@@ -27,6 +27,7 @@ void Object::setActive(bool active) {
     if (active_ == active) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
+    engine().hierarchyChanged();
     if (activeInHierarchy() != wasActive) setHierarchyActive(!wasActive);
 }
 
@@ -40,6 +41,7 @@ void Object::setHierarchyActive(bool nowActive) {
         active_ = true;  // let the walk see the tree as it was
         engine().objectActivityChanged(*this, false);
         active_ = saved;
+        engine().hierarchyChanged();  // the hooks saw it active
     }
 }
 
@@ -55,6 +57,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));
+        engine().hierarchyChanged();
         if (newParent->scene_ != scene_) {
             Scene* target = newParent->scene_;
             visit(true, [&](const Object& o) {
@@ -81,6 +84,7 @@ std::unique_ptr<Object> Object::detach(Object& child) {
     std::unique_ptr<Object> owned = std::move(*it);
     children_.erase(it);
     child.parent_ = nullptr;
+    engine().hierarchyChanged();
     return owned;
 }
 
@@ -88,6 +92,7 @@ Object& Object::createChild(std::string childName) {
     children_.push_back(std::make_unique<Object>(*scene_, std::move(childName)));
     Object& child = *children_.back();
     child.parent_ = this;
+    engine().hierarchyChanged();
     return child;
 }
 
@@ -134,6 +139,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    engine().hierarchyChanged();
     engine().componentAttached(added);
 }
 

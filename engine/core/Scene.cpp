@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 
 namespace kn {
@@ -11,6 +13,7 @@ Scene::~Scene() = default;
 
 Object& Scene::createObject(std::string name) {
     roots_.push_back(std::make_unique<Object>(*this, std::move(name)));
+    engine_.hierarchyChanged();
     return *roots_.back();
 }
 
@@ -19,6 +22,7 @@ std::unique_ptr<Object> Scene::detachRoot(Object& root) {
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<Object> owned = std::move(*it);
     roots_.erase(it);
+    engine_.hierarchyChanged();
     return owned;
 }
 
@@ -31,6 +35,7 @@ void Scene::adoptRoot(std::unique_ptr<Object> root) {
         return true;
     });
     roots_.push_back(std::move(root));
+    engine_.hierarchyChanged();
 }
 
 }  // namespace kn

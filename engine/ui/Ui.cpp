@@ -54,7 +54,7 @@ Ui::Pointer& Ui::pointer(long long id) {
 // The object that hears a pointer at position: the element under it, or the nearest object
 // above that element with receivers. The element itself stops the pointer either way.
 Object* Ui::receiverAt(Vec2 position) const {
-    const UiNode* hit = hitTest(nodes_, position);
+    const UiNode* hit = hitTest(layout_.nodes(), position);
     for (Object* o = hit ? hit->object : nullptr; o; o = o->parent())
         if (!receiversOn(*o).empty()) return o;
     return nullptr;
@@ -85,7 +85,7 @@ void Ui::handle(Pointer& p, Vec2 position, bool wentDown, bool held, bool wentUp
 }
 
 void Ui::beginFrame() {
-    nodes_ = layoutCanvases(engine_, screenSize());
+    layout_.layOut(engine_, screenSize());
     Pointer& mouse = pointer(PointerEvent::kMouse);
     handle(mouse, input_.pointerPosition(), input_.mouseButtonDown(MouseButton::Left), input_.mouseButton(MouseButton::Left),
            input_.mouseButtonUp(MouseButton::Left), true);
@@ -102,8 +102,7 @@ void Ui::beginFrame() {
 }
 
 void Ui::submit(Overlay2D& overlay) {
-    nodes_ = layoutCanvases(engine_, screenSize());
-    for (const UiNode& node : nodes_)
+    for (const UiNode& node : layout_.layOut(engine_, screenSize()))
         for (Graphic* g : node.object->getComponents<Graphic>())
             if (g->isActiveAndEnabled()) g->draw(overlay, node.rect, node.pixelsPerUnit, node.group.alpha);
 }

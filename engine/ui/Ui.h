@@ -40,7 +40,7 @@ public:
 
     // Is the point (or the mouse) over an element that takes the pointer? The game leaves such
     // clicks to the interface.
-    bool isOverUi(Vec2 point) const { return hitTest(nodes_, point) != nullptr; }
+    bool isOverUi(Vec2 point) const { return hitTest(layout_.nodes(), point) != nullptr; }
     bool mouseOverUi() const;
 
     // What the controls did (clicks, toggles, slider moves), one line each; the runner prints
@@ -49,7 +49,7 @@ public:
     void record(const std::string& line) const;
 
     // The elements of the last layout, in drawing order.
-    const std::vector<UiNode>& nodes() const { return nodes_; }
+    const std::vector<UiNode>& nodes() const { return layout_.nodes(); }
     // Lays out for this frame and submits every graphic, in drawing order.
     void submit(Overlay2D& overlay);
 
@@ -74,7 +74,7 @@ private:
     std::function<Vec2()> screenSize_;
     std::function<bool()> drawing_;
     Vec2 fallbackScreen_{1280, 720};
-    std::vector<UiNode> nodes_;
+    CanvasLayout layout_;
     std::vector<Pointer> pointers_;
 };
 

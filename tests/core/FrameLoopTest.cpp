@@ -34,6 +34,84 @@ TEST(FrameLoop, StartRunsOnceBeforeTheFirstUpdate) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "r:update"), 3);
 }
 
+// A component made inactive or disabled starts in the first frame after it is switched on,
+// however many frames it waited, and also when another component's start switches it on.
+TEST(FrameLoop, AWaitingComponentStartsOnceSwitchedOn) {
+    struct Activator : Component {
+        Object* target = nullptr;
+        void onStart() override { target->setActive(true); }
+    };
+    Log log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    Object& hidden = engine.createObject("hidden");
+    hidden.setActive(false);
+    Recorder& late = hidden.addComponent<Recorder>();
+    late.log = &log;
+    late.label = "hidden";
+    Recorder& off = engine.createObject("off").addComponent<Recorder>();
+    off.log = &log;
+    off.label = "off";
+    off.setEnabled(false);
+    Object& second = engine.createObject("second");
+    second.setActive(false);
+    Recorder& woken = second.addComponent<Recorder>();
+    woken.log = &log;
+    woken.label = "woken";
+    for (int i = 0; i < 5; ++i) engine.runFrame(0.01f);
+    auto started = [&](const std::string& label) { return std::count(log.begin(), log.end(), label + ":start"); };
+    EXPECT_EQ(started("hidden") + started("off") + started("woken"), 0);
+
+    hidden.setActive(true);
+    engine.runFrame(0.01f);
+    EXPECT_EQ(started("hidden"), 1);
+    off.setEnabled(true);
+    engine.runFrame(0.01f);
+    EXPECT_EQ(started("off"), 1);
+    // Woken is looked at before the activator starts: it starts in the frame after.
+    engine.createObject("activator").addComponent<Activator>().target = &second;
+    engine.runFrame(0.01f);
+    engine.runFrame(0.01f);
+    EXPECT_EQ(started("woken"), 1);
+    EXPECT_EQ(started("hidden"), 1);
+}
+
+// Every frame handler is called in creation order, frame after frame, while components come
+// and go: one made by a handler joins from the next frame, a destroyed one is not called again,
+// and those after it keep their order once the gaps are closed.
+TEST(FrameLoop, HandlersKeepCreationOrderWhileComponentsComeAndGo) {
+    struct Maker : Component {
+        Log* log = nullptr;
+        bool made = false;
+        void onUpdate() override {
+            log->push_back("maker:update");
+            if (!std::exchange(made, true)) addRecorder(engine().createObject("made"), *log, "made");
+        }
+    };
+    Log log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    Recorder& first = addRecorder(engine.createObject("first"), log, "first");
+    engine.createObject("maker").addComponent<Maker>().log = &log;
+    addRecorder(engine.createObject("last"), log, "last");
+    auto updates = [&] {
+        Log called;
+        for (const std::string& line : log)
+            if (line.ends_with(":update")) called.push_back(line.substr(0, line.size() - 7));
+        log.clear();
+        return called;
+    };
+    engine.runFrame(kFrame);
+    EXPECT_EQ(updates(), (Log{"first", "maker", "last"}));  // made waits for the next pass
+    engine.runFrame(kFrame);
+    EXPECT_EQ(updates(), (Log{"first", "maker", "last", "made"}));
+    engine.destroy(first.object());
+    engine.runFrame(kFrame);
+    EXPECT_EQ(updates(), (Log{"maker", "last", "made"}));
+    addRecorder(engine.createObject("newest"), log, "newest");
+    engine.runFrame(kFrame);
+    engine.runFrame(kFrame);
+    EXPECT_EQ(updates(), (Log{"maker", "last", "made", "newest", "maker", "last", "made", "newest"}));
+}
+
 TEST(FrameLoop, PhysicsStepsFollowScaledTime) {
     struct Case {
         float timeScale;

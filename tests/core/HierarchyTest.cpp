@@ -78,6 +78,32 @@ TEST(Hierarchy, FindsByNamePathTagAndComponent) {
     EXPECT_NE(engine.findComponent<Recorder>(true), nullptr);
 }
 
+// The engine keeps what a search found until the hierarchy changes: each change below must
+// show in the next answer.
+TEST(Hierarchy, AFoundComponentFollowsEveryChange) {
+    Engine engine;
+    Object& holder = engine.createObject("Holder");
+    Object& later = engine.createObject("Later");
+    EXPECT_EQ(engine.findComponent<Recorder>(), nullptr);  // none yet
+    Recorder& second = later.addComponent<Recorder>();
+    EXPECT_EQ(engine.findComponent<Recorder>(), &second);
+    Object& child = holder.createChild("Child");
+    Recorder& first = child.addComponent<Recorder>();
+    EXPECT_EQ(engine.findComponent<Recorder>(), &first);  // depth first: Holder's tree comes first
+    holder.setActive(false);
+    EXPECT_EQ(engine.findComponent<Recorder>(), &second);
+    EXPECT_EQ(engine.findComponent<Recorder>(true), &first);
+    holder.setActive(true);
+    child.setParent(&later);
+    EXPECT_EQ(engine.findComponent<Recorder>(), &second);  // Later's own component comes before its child's
+    engine.destroy(second);
+    EXPECT_EQ(engine.findComponent<Recorder>(), &first);
+    engine.destroy(child);
+    EXPECT_EQ(engine.findComponent<Recorder>(), nullptr);
+    engine.markSurvivor(later.addComponent<Recorder>().object());
+    EXPECT_NE(engine.findComponent<Recorder>(), nullptr);
+}
+
 TEST(Destruction, IsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
     struct Destroyer : Component {
         Ref<Object> victim;

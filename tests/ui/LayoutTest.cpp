@@ -105,6 +105,60 @@ TEST_F(UiFixture, DrawingOrderFollowsCanvasesThenTheTree) {
     EXPECT_EQ(order, (std::vector<std::string>{"Background canvas", "Canvas", "A", "A1", "B", "Popup canvas", "Popup"}));
 }
 
+// A layout kept from frame to frame follows every change of the tree between frames, as a
+// layout made afresh does: elements hidden and shown, made, moved, destroyed, canvases added,
+// switched off and reordered, groups and sizes changed.
+TEST_F(UiFixture, AKeptLayoutFollowsEveryChangeOfTheTree) {
+    Object& a = element("A", 0, 0, 10, 10);
+    Object& b = element("B", 0, 0, 10, 10);
+    Object& popup = engine.createObject("Popup canvas");
+    Canvas& popupCanvas = popup.addComponent<Canvas>();
+    popupCanvas.sortingOrder = 5;
+    CanvasLayout kept;
+    auto names = [](const std::vector<UiNode>& nodes) {
+        std::vector<std::string> out;
+        for (const UiNode& n : nodes) out.push_back(n.object->name);
+        return out;
+    };
+    auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const std::vector<UiNode> fresh = layoutCanvases(engine, {1920, 1080});
+        const std::vector<UiNode>& reused = kept.layOut(engine, {1920, 1080});
+        ASSERT_EQ(names(reused), names(fresh));
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(reused[i].rect.x, fresh[i].rect.x);
+            EXPECT_EQ(reused[i].rect.width, fresh[i].rect.width);
+            EXPECT_EQ(reused[i].group.alpha, fresh[i].group.alpha);
+        }
+    };
+    expectSame("at first");
+    a.setActive(false);
+    expectSame("A hidden");
+    a.setActive(true);
+    element(b, "B1", 5, 5, 10, 10);
+    expectSame("A shown, B1 made under B");
+    a.setParent(&popup, false);
+    expectSame("A moved to the popup");
+    popupCanvas.sortingOrder = -3;
+    expectSame("the popup drawn first");
+    popupCanvas.setEnabled(false);
+    expectSame("the popup switched off");
+    popupCanvas.setEnabled(true);
+    PanelGroup& fade = b.addComponent<PanelGroup>();
+    fade.alpha = 0.5f;
+    expectSame("B faded");
+    b.getComponent<RectTransform>()->sizeDelta = {40, 40};
+    expectSame("B resized");
+    engine.destroy(b);
+    frame();
+    expectSame("B destroyed");
+    Object& second = engine.createObject("Second canvas");
+    second.addComponent<Canvas>();
+    element(second, "C", 0, 0, 10, 10);
+    expectSame("a second canvas");
+    EXPECT_EQ(names(kept.nodes()), (std::vector<std::string>{"Popup canvas", "A", "Canvas", "Second canvas", "C"}));
+}
+
 // Attached with a say in when it draws, the interface submits its graphics only in the frames
 // the overlay will be drawn (a headless run draws only the frames whose pictures it saves).
 TEST_F(UiFixture, GraphicsGoToTheOverlayOnlyInFramesThatAreDrawn) {
