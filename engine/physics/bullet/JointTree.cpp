@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace kn::physics {
 
@@ -67,6 +68,34 @@ Block symmetricProduct(const Block& a, const Block& b) {
             for (int k = 0; k < 6; ++k) v += a[k * 6 + r] * b[k * 6 + c];
             out[r * 6 + c] = out[c * 6 + r] = v;
         }
+    return out;
+}
+
+// −aᵀ·b.
+Block negatedTransposedProduct(const Block& a, const Block& b) {
+    Block out;
+    for (int r = 0; r < 6; ++r) {
+        double row[6] = {};
+        for (int k = 0; k < 6; ++k)
+            for (int c = 0; c < 6; ++c) row[c] -= a[k * 6 + r] * b[k * 6 + c];
+        for (int c = 0; c < 6; ++c) out[r * 6 + c] = row[c];
+    }
+    return out;
+}
+
+// d·y − g·x, either term left out when its block is not given.
+Block downStep(const Block& d, const Block* y, const Block& g, const Block* x) {
+    Block out;
+    for (int r = 0; r < 6; ++r) {
+        double row[6] = {};
+        if (y)
+            for (int k = 0; k < 6; ++k)
+                for (int c = 0; c < 6; ++c) row[c] += d[r * 6 + k] * (*y)[k * 6 + c];
+        if (x)
+            for (int k = 0; k < 6; ++k)
+                for (int c = 0; c < 6; ++c) row[c] -= g[r * 6 + k] * (*x)[k * 6 + c];
+        for (int c = 0; c < 6; ++c) out[r * 6 + c] = row[c];
+    }
     return out;
 }
 
@@ -226,6 +255,7 @@ void JointTree::order() {
     }
     for (Node& n : nodes_)
         if (n.parent >= 0) nodes_[n.parent].leaf = false;
+    for (int& node : nodeOfBody_) node = count - 1 - node;  // from the walk's order to the nodes'
     diagonal_.resize(count);
     work_.resize(count);
 }
@@ -463,32 +493,43 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
     }
 }
 
-void JointTree::respond(int body, const Vector6& impulse, double* velocityChange) {
-    const NodeRange range = treeNodes_[treeOfBody_[body]];
-    respondRows_.resize(rows_.size());
-    respondImpulse_.resize(rows_.size());
-    // The impulse alone moves the body by W·impulse; each row on it then lacks −J·that.
-    double free[6] = {};
-    const Body& b = bodies_[body];
-    for (int c = 0; c < 3; ++c) free[c] = b.inverseMass * impulse[c];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) free[3 + r] += b.inverseInertia[r * 3 + c] * impulse[3 + c];
-    for (int i = range.begin; i < range.end; ++i) {
-        const Node& n = nodes_[i];
-        if (n.isBody) continue;
-        const Joint& j = joints_[n.index];
-        const int side = j.body[0] == body ? 0 : j.body[1] == body ? 1 : -1;
-        for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) {
-            double dot = 0;
-            if (side >= 0) {
-                const Vector6& jac = side == 0 ? rows_[k].onA : rows_[k].onB;
-                for (int c = 0; c < 6; ++c) dot += jac[c] * free[c];
-            }
-            respondRows_[k] = -dot;
+// Column b of H⁻¹ (a unit impulse on body b, nothing on the rows) by the same two sweeps as a
+// solve, six right-hand sides at once: up, the right-hand side is I at b and zero elsewhere, so
+// only b's path to the root carries anything, Y_p = −G_iᵀ Y_i; down, X_i = D_i⁻¹ Y_i − G_i X_p
+// is needed only on the nodes between the bodies asked about and the root. The body blocks
+// of H⁻¹ are that inverse mass with joints (the Schur complement of the joint blocks).
+void JointTree::respond(const int* bodies, int count, Block* answer) {
+    const std::size_t nodeCount = nodes_.size();
+    respondMark_.resize(nodeCount, 0);
+    respondOnPath_.resize(nodeCount, 0);
+    respondPath_.resize(nodeCount);
+    respondAnswer_.resize(nodeCount);
+    respondNodes_.clear();
+    for (int k = 0; k < count; ++k)
+        for (int i = nodeOfBody_[bodies[k]]; i >= 0 && !respondMark_[i]; i = nodes_[i].parent) {
+            respondMark_[i] = 1;
+            respondNodes_.push_back(i);
         }
+    std::sort(respondNodes_.begin(), respondNodes_.end(), std::greater<>());  // parents first
+    for (int column = 0; column < count; ++column) {
+        int i = nodeOfBody_[bodies[column]];
+        Block& start = respondPath_[i];
+        start.fill(0);
+        for (int k = 0; k < 6; ++k) start[k * 6 + k] = 1;
+        for (; nodes_[i].parent >= 0; i = nodes_[i].parent) {
+            respondOnPath_[i] = 1;
+            respondPath_[nodes_[i].parent] = negatedTransposedProduct(nodes_[i].g, respondPath_[i]);
+        }
+        respondOnPath_[i] = 1;
+        for (int n : respondNodes_) {
+            const Node& node = nodes_[n];
+            respondAnswer_[n] = downStep(node.dInverse, respondOnPath_[n] ? &respondPath_[n] : nullptr, node.g,
+                                         node.parent >= 0 ? &respondAnswer_[node.parent] : nullptr);
+        }
+        for (int k = 0; k < count; ++k) answer[k * count + column] = respondAnswer_[nodeOfBody_[bodies[k]]];
+        for (i = nodeOfBody_[bodies[column]]; i >= 0; i = nodes_[i].parent) respondOnPath_[i] = 0;
     }
-    solveNodes(range.begin, range.end, respondRows_.data(), respondImpulse_.data(), velocityChange);
-    for (int c = 0; c < 6; ++c) velocityChange[6 * body + c] += free[c];
+    for (int n : respondNodes_) respondMark_[n] = 0;
 }
 
 }  // namespace kn::physics

@@ -51,7 +51,7 @@ public:
 
 private:
     using Vector6 = JointTree::Vector6;
-    using Block = std::array<double, 36>;  // row-major: velocity change of one body per impulse on another
+    using Block = JointTree::Block;  // velocity change of one body (rows) per impulse on another (columns)
 
     struct Touching {
         int solverBody;
@@ -94,7 +94,8 @@ private:
     std::vector<Coupling> couplings_;
     std::vector<Row> rows_;
     std::vector<Push> pushes_;
-    std::vector<double> response_;
+    std::vector<int> answerStart_, treeBodies_;  // Z of each tree's touching bodies, by tree
+    std::vector<Block> answers_;
     std::vector<int> group_;                                  // union-find over touching_
     std::vector<int> groupStart_, groupFill_, groupRows_;     // the rows by group
 };
