@@ -72,27 +72,40 @@ bool JointProjection::round(btScalar within) {
     }
     heldStart_.back() = int(held_.size());
     bool any = false;
-    btScalar widest = 0;
     for (std::size_t set = 0; set < bodies_.size(); ++set) {
         open_[set] = open_[set] && widest_[set] > within;
         any = any || open_[set];
-        if (open_[set]) widest = std::max(widest, widest_[set]);
     }
     if (!any) return false;
-    if (!factored_ || widest > kRefactorAbove) factor();
-    if (tree_.rowCount() == 0) return false;
 
-    // −C of the open trees' rows; the rest of what was factored stays where it is.
-    for (std::size_t j = 0; j < joints_.size(); ++j) {
-        if (firstRow_[j] < 0) continue;
-        const bool moving = open_[findSet(joints_[j].a >= 0 ? joints_[j].a : joints_[j].b)];
-        for (int k = 0; k < factoredRows_[j]; ++k) residual_[firstRow_[j] + k] = moving ? -held_[heldStart_[j] + k].error : 0;
+    // Those trees, with their held rows as they stand now.
+    tree_.clear();
+    residual_.clear();
+    treeBody_.assign(bodies_.size(), JointTree::kWorld);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (!open_[findSet(int(i))]) continue;
+        constexpr double turn = 1 / (kTurnRadius * kTurnRadius);
+        treeBody_[i] = tree_.addBody(1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
     }
+    for (std::size_t j = 0; j < joints_.size(); ++j) {
+        const Held& joint = joints_[j];
+        if (heldStart_[j] == heldStart_[j + 1] || !open_[findSet(joint.a >= 0 ? joint.a : joint.b)]) continue;
+        tree_.addJoint(joint.a >= 0 ? treeBody_[joint.a] : JointTree::kWorld, joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld);
+        for (int k = heldStart_[j]; k < heldStart_[j + 1]; ++k) {
+            const JointConstraint::HeldRow& row = held_[k];
+            tree_.addRow({jacobian(row.linearA, row.angularA), jacobian(row.linearB, row.angularB), 0});
+            residual_.push_back(-row.error);
+        }
+    }
+    if (residual_.empty()) return false;
+    tree_.factor();
+    impulse_.resize(residual_.size());
+    displacement_.resize(6 * std::size_t(tree_.bodyCount()));
     tree_.solve(residual_.data(), impulse_.data(), displacement_.data());
 
     // Each body moved by its Δx and turned by its Δθ (a rotation vector, world).
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (treeBody_[i] == JointTree::kWorld || !open_[findSet(int(i))]) continue;
+        if (treeBody_[i] == JointTree::kWorld) continue;
         const double* d = &displacement_[6 * std::size_t(treeBody_[i])];
         btTransform pose = bodies_[i]->getCenterOfMassTransform();
         pose.setOrigin(pose.getOrigin() + btVector3{btScalar(d[0]), btScalar(d[1]), btScalar(d[2])});
@@ -104,38 +117,8 @@ bool JointProjection::round(btScalar within) {
     return true;
 }
 
-// The open trees with their held rows as they stand now.
-void JointProjection::factor() {
-    tree_.clear();
-    treeBody_.assign(bodies_.size(), JointTree::kWorld);
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (!open_[findSet(int(i))]) continue;
-        constexpr double turn = 1 / (kTurnRadius * kTurnRadius);
-        treeBody_[i] = tree_.addBody(1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
-    }
-    firstRow_.assign(joints_.size(), -1);
-    factoredRows_.assign(joints_.size(), 0);
-    for (std::size_t j = 0; j < joints_.size(); ++j) {
-        const Held& joint = joints_[j];
-        if (heldStart_[j] == heldStart_[j + 1] || !open_[findSet(joint.a >= 0 ? joint.a : joint.b)]) continue;
-        tree_.addJoint(joint.a >= 0 ? treeBody_[joint.a] : JointTree::kWorld, joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld);
-        firstRow_[j] = tree_.rowCount();
-        factoredRows_[j] = heldStart_[j + 1] - heldStart_[j];
-        for (int k = heldStart_[j]; k < heldStart_[j + 1]; ++k) {
-            const JointConstraint::HeldRow& row = held_[k];
-            tree_.addRow({jacobian(row.linearA, row.angularA), jacobian(row.linearB, row.angularB), 0});
-        }
-    }
-    tree_.factor();
-    residual_.resize(tree_.rowCount());
-    impulse_.resize(tree_.rowCount());
-    displacement_.resize(6 * std::size_t(tree_.bodyCount()));
-    factored_ = true;
-}
-
 void JointProjection::project(btDiscreteDynamicsWorld& world) {
     gather(world);
-    factored_ = false;
     btScalar within = kProjectAbove;
     for (int r = 0; r < kMaxRounds && round(within); ++r) within = kProjectedWithin;
     for (btRigidBody* body : bodies_) body->setCompanionId(-1);

@@ -14,9 +14,7 @@
 // which is  Δx = W Jᵀ λ  with  (J W Jᵀ) λ = −C,  W = M'⁻¹:  the same system as the velocity
 // solve, with −C in place of the velocity residual, solved exactly by JointTree (loops
 // included). C and J are taken afresh from the moved poses for each round (a Newton step on
-// C(x) = 0), at most kMaxRounds; once what stands open is below kRefactorAbove, a round solves
-// with the factor of the round before (its Jacobian a little stale: a chord step, which gains
-// nearly as much as a Newton step on gaps that small, for a tenth of the work).
+// C(x) = 0), at most kMaxRounds.
 // M' weighs every body's shift alike (1 per m²) and its turn by kTurnRadius² (per rad²), not
 // by its mass and inertia: any weighting closes the rows, but weighed by mass a light link
 // between heavy ones (1 kg between 100 kg) takes the whole correction, and a link that has to
@@ -45,7 +43,6 @@ public:
     static constexpr btScalar kAngleLever = 0.1f;
     static constexpr double kTurnRadius = 0.3;  // m, see above
     static constexpr int kMaxRounds = 3;
-    static constexpr btScalar kRefactorAbove = 1e-4f;
 
     // After the bodies have been integrated: closes the held rows of every joint of ours.
     void project(btDiscreteDynamicsWorld& world);
@@ -60,8 +57,6 @@ private:
     void gather(btDiscreteDynamicsWorld& world);
     // One round on the open trees; whether any of their rows was still open past `within`.
     bool round(btScalar within);
-    // Puts the open trees' held rows (held_) into the tree and factors it.
-    void factor();
     int bodyIndex(btRigidBody& body);
     int findSet(int body);
 
@@ -75,9 +70,6 @@ private:
     std::vector<JointConstraint::HeldRow> held_;  // this round's, by joint from heldStart_
     std::vector<int> heldStart_;
     std::vector<btScalar> widest_;  // by set
-    std::vector<int> firstRow_;     // by joint: its first row in the tree factored, or -1,
-    std::vector<int> factoredRows_;  // and how many (a joint's held rows depend on its settings alone)
-    bool factored_ = false;
 };
 
 }  // namespace kn::physics
