@@ -59,6 +59,21 @@ Block product(const Block& a, const Block& b) {
     return out;
 }
 
+// W·b for a body's W = M⁻¹, whose blocks off the diagonal are zero: the products of
+// product(W, b) less the terms that are zero, in the same order.
+Block inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b) {
+    Block out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c) out[r * 6 + c] = inverseMass * b[r * 6 + c];
+    for (int r = 0; r < 3; ++r) {
+        double row[6] = {};
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 6; ++c) row[c] += inverseInertia[r * 3 + k] * b[(3 + k) * 6 + c];
+        for (int c = 0; c < 6; ++c) out[(3 + r) * 6 + c] = row[c];
+    }
+    return out;
+}
+
 // aᵀ·b where it is known to be symmetric: the lower half, mirrored.
 Block symmetricProduct(const Block& a, const Block& b) {
     Block out;
@@ -317,7 +332,7 @@ void JointTree::factor() {
         }
         if (n.parent < 0) continue;
         const Block h = couplingToParent(n);
-        const Block g = product(n.dInverse, h);
+        const Block g = n.isBody && n.leaf ? inverseMassTimes(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h) : product(n.dInverse, h);
         n.g = g;
         const Block part = symmetricProduct(h, g);
         Block& dp = diagonal_[n.parent];
@@ -465,10 +480,10 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
             for (int k = 0; k < j.rows; ++k) x[k] = -residual[j.firstRow + k];
         }
     }
-    // Up each tree: y_p −= G_iᵀ y_i.
+    // Up each tree: y_p −= G_iᵀ y_i (nothing from a body without children: its y is 0).
     for (int i = begin; i < end; ++i) {
         const Node& n = nodes_[i];
-        if (n.parent < 0) continue;
+        if (n.parent < 0 || (n.isBody && n.leaf)) continue;
         const Vector x = work_[i];
         Vector sum{};
         for (int r = 0; r < 6; ++r)
@@ -482,8 +497,13 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         const Vector y = work_[i];
         const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
         Vector x{};
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 6; ++c) x[r] += n.dInverse[r * 6 + c] * y[c] - n.g[r * 6 + c] * xp[c];
+        if (n.isBody && n.leaf) {
+            for (int r = 0; r < 6; ++r)
+                for (int c = 0; c < 6; ++c) x[r] -= n.g[r * 6 + c] * xp[c];
+        } else {
+            for (int r = 0; r < 6; ++r)
+                for (int c = 0; c < 6; ++c) x[r] += n.dInverse[r * 6 + c] * y[c] - n.g[r * 6 + c] * xp[c];
+        }
         work_[i] = x;
         if (n.isBody) {
             std::copy(x.begin(), x.end(), velocityChange + 6 * n.index);
