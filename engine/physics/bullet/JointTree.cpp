@@ -12,35 +12,46 @@ using Block = std::array<double, 36>;
 
 // The inverse of a symmetric positive definite 6×6 matrix: A = L Lᵀ (Cholesky), then
 // A⁻¹ = L⁻ᵀ L⁻¹. A pivot that rounding has taken to zero or below is held at a tiny positive
-// value instead of dividing by it.
+// value instead of dividing by it. Unrolled whole: the loops' bounds become constants, and
+// what is left is the arithmetic.
 Block inverseOfPositiveDefinite(const Block& a) {
     Block l{}, x{};
     double inverseDiagonal[6];
+#pragma GCC unroll 6
     for (int k = 0; k < 6; ++k) {
         double pivot = a[k * 6 + k];
+#pragma GCC unroll 6
         for (int j = 0; j < k; ++j) pivot -= l[k * 6 + j] * l[k * 6 + j];
         const double d = std::sqrt(std::max(pivot, 1e-30));
         inverseDiagonal[k] = 1 / d;
         l[k * 6 + k] = d;
+#pragma GCC unroll 6
         for (int i = k + 1; i < 6; ++i) {
             double v = a[i * 6 + k];
+#pragma GCC unroll 6
             for (int j = 0; j < k; ++j) v -= l[i * 6 + j] * l[k * 6 + j];
             l[i * 6 + k] = v * inverseDiagonal[k];
         }
     }
     // x = L⁻¹, lower triangular.
+#pragma GCC unroll 6
     for (int j = 0; j < 6; ++j) {
         x[j * 6 + j] = inverseDiagonal[j];
+#pragma GCC unroll 6
         for (int i = j + 1; i < 6; ++i) {
             double v = 0;
+#pragma GCC unroll 6
             for (int k = j; k < i; ++k) v += l[i * 6 + k] * x[k * 6 + j];
             x[i * 6 + j] = -v * inverseDiagonal[i];
         }
     }
     Block inverse;
+#pragma GCC unroll 6
     for (int i = 0; i < 6; ++i)
+#pragma GCC unroll 6
         for (int j = 0; j <= i; ++j) {
             double v = 0;
+#pragma GCC unroll 6
             for (int k = i; k < 6; ++k) v += x[k * 6 + i] * x[k * 6 + j];
             inverse[i * 6 + j] = inverse[j * 6 + i] = v;
         }
