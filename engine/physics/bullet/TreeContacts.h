@@ -44,6 +44,8 @@ public:
     void take(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts, btConstraintArray& frictions,
               const std::vector<int>& treeBodyOf, JointTree& tree);
     bool empty() const { return rows_.empty(); }
+    // Whether Bullet's contact row `contact` was taken (and its friction with it).
+    bool took(int contact) const { return rowOfContact_[contact] >= 0; }
     // Rounds over the rows taken; the impulses found then act on their bodies.
     void solve(btAlignedObjectArray<btSolverBody>& bodies);
     // The rows back into Bullet's pools, with their impulses, for its write-back.
