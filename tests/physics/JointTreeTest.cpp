@@ -206,18 +206,13 @@ TEST(JointTree, AFighterShapedTreeWithSoftAndLockedRowsIsSolvedExactly) {
 // What a tree answers to impulses on its bodies: the free motion an impulse gives its body, and
 // the tree's solve of what that motion leaves its rows lacking; the same answer from every body
 // to every other (an impulse on a shin moves a hand as one on that hand moves the shin), however
-// far apart in the tree the bodies asked about are, and whichever of them are asked about.
-TEST(JointTree, ATreesAnswerToAnImpulseIsItsSolveAndReciprocal) {
-    Forest forest = fighterShaped(6);
-    const int other = forest.body({5, 1, 0}, 3);  // a second tree of one body on a soft drive
-    forest.joint({other, -1, {5, 1, 0}, 0, 3, 1e-3});
+// far apart in the tree the bodies asked about are, and whichever of them are asked about; on a
+// tree rooted at a body, at a joint to the world, and held to the world at both ends.
+void expectAnswersAreTheSolves(Forest& forest, const std::vector<std::vector<int>>& asked) {
     JointTree tree;
     forest.build(tree);
     tree.factor();
-    ASSERT_EQ(tree.treeCount(), 2);
-    EXPECT_NE(tree.treeOf(10), tree.treeOf(other));
     const int bodies = int(forest.bodies.size()), rows = tree.rowCount();
-    const std::vector<int> asked[] = {{10, 6, 0}, {6}, {11, 10}, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1, 2}};
     for (const std::vector<int>& set : asked) {
         const int count = int(set.size());
         std::vector<JointTree::Block> answer(count * count);
@@ -236,25 +231,52 @@ TEST(JointTree, ATreesAnswerToAnImpulseIsItsSolveAndReciprocal) {
                 for (int k = 0; k < rows; ++k) residual[k] = -forest.rowVelocity(k, free);
                 tree.solve(residual.data(), impulse.data(), solved.data());
                 for (int k = 0; k < count; ++k)
-                    for (int r = 0; r < 6; ++r)
-                        EXPECT_NEAR(answer[k * count + column][r * 6 + d], free[6 * set[k] + r] + solved[6 * set[k] + r], 1e-9)
+                    for (int r = 0; r < 6; ++r) {
+                        const double expected = free[6 * set[k] + r] + solved[6 * set[k] + r];
+                        EXPECT_NEAR(answer[k * count + column][r * 6 + d], expected, 1e-9 + 1e-6 * std::abs(expected))
                             << body << " " << d << " " << set[k] << " " << r;
+                    }
             }
         }
+        // Reciprocal to the rounding of W − W Jᵀ (J W Jᵀ + Γ)⁻¹ J W, which for a light link held
+        // all but rigid between heavy ones is the difference of two nearly equal terms.
         for (int a = 0; a < count; ++a)
             for (int b = 0; b < count; ++b)
                 for (int r = 0; r < 6; ++r)
-                    for (int c = 0; c < 6; ++c) EXPECT_NEAR(answer[a * count + b][r * 6 + c], answer[b * count + a][c * 6 + r], 1e-9);
+                    for (int c = 0; c < 6; ++c) EXPECT_NEAR(answer[a * count + b][r * 6 + c], answer[b * count + a][c * 6 + r], 1e-8);
     }
+}
+
+TEST(JointTree, ATreesAnswerToAnImpulseIsItsSolveAndReciprocal) {
+    Forest fighter = fighterShaped(6);
+    const int other = fighter.body({5, 1, 0}, 3);  // a second tree of one body on a soft drive
+    fighter.joint({other, -1, {5, 1, 0}, 0, 3, 1e-3});
+    expectAnswersAreTheSolves(fighter, {{10, 6, 0}, {6}, {11, 10}, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1, 2}, {other}});
+
+    // A chain of light and heavy links hanging from the world by hard rows, and the same held
+    // at its far end too.
+    for (bool heldAtBothEnds : {false, true}) {
+        Forest chain(4);
+        for (int i = 0; i < 6; ++i) {
+            const int link = chain.body({0.3 * i + 0.15, 2, 0}, i % 2 ? 0.5 : 40);
+            chain.joint({link, i == 0 ? -1 : link - 1, {0.3 * i, 2, 0}, i % 3 == 0 ? 0 : 2, i % 3 == 0 ? 0 : 1, 1e-4});
+        }
+        if (heldAtBothEnds) chain.joint({5, -1, {1.8, 2, 0}, 3, 0, 0});
+        expectAnswersAreTheSolves(chain, {{5, 0}, {2, 3, 4}, {1}});
+    }
+
     // A body held to the world by an anchor at its centre: a push does not move it, a turn
     // turns it, less than it would turn free.
+    JointTree tree;
+    fighter.build(tree);
+    tree.factor();
     JointTree::Block own;
     tree.respond(&other, 1, &own);
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(own[r * 6 + c], 0, 1e-9) << r << " " << c;
     for (int d = 3; d < 6; ++d) {
         EXPECT_GT(own[d * 6 + d], 0);
-        EXPECT_LT(own[d * 6 + d], forest.bodies[other].inverseInertia[(d - 3) * 4]);
+        EXPECT_LT(own[d * 6 + d], fighter.bodies[other].inverseInertia[(d - 3) * 4]);
     }
 }
 

@@ -97,31 +97,35 @@ Block symmetricProduct(const Block& a, const Block& b) {
     return out;
 }
 
-// −aᵀ·b.
-Block negatedTransposedProduct(const Block& a, const Block& b) {
-    Block out;
-    for (int r = 0; r < 6; ++r) {
-        double row[6] = {};
-        for (int k = 0; k < 6; ++k)
-            for (int c = 0; c < 6; ++c) row[c] -= a[k * 6 + r] * b[k * 6 + c];
-        for (int c = 0; c < 6; ++c) out[r * 6 + c] = row[c];
+// out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
+// aᵀ·b first, then taken off.
+void subtractTransposedProduct(const Block& a, const Block& b, Block& out) {
+    for (int d = 0; d < 6; ++d) {
+        double sum[6] = {};
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c) sum[c] += a[r * 6 + c] * b[r * 6 + d];
+        for (int c = 0; c < 6; ++c) out[c * 6 + d] -= sum[c];
     }
-    return out;
 }
 
-// d·y − g·x, either term left out when its block is not given.
+// d·y − g·x column by column as the solve's sweep down does it: each term d_rc y_c − g_rc x_c
+// added in turn; without y (zero there) the terms are −g_rc x_c, and without x, d_rc y_c.
 Block downStep(const Block& d, const Block* y, const Block& g, const Block* x) {
     Block out;
-    for (int r = 0; r < 6; ++r) {
-        double row[6] = {};
-        if (y)
-            for (int k = 0; k < 6; ++k)
-                for (int c = 0; c < 6; ++c) row[c] += d[r * 6 + k] * (*y)[k * 6 + c];
-        if (x)
-            for (int k = 0; k < 6; ++k)
-                for (int c = 0; c < 6; ++c) row[c] -= g[r * 6 + k] * (*x)[k * 6 + c];
-        for (int c = 0; c < 6; ++c) out[r * 6 + c] = row[c];
-    }
+    for (int col = 0; col < 6; ++col)
+        for (int r = 0; r < 6; ++r) {
+            double v = 0;
+            for (int c = 0; c < 6; ++c) {
+                if (y && x) {
+                    v += d[r * 6 + c] * (*y)[c * 6 + col] - g[r * 6 + c] * (*x)[c * 6 + col];
+                } else if (y) {
+                    v += d[r * 6 + c] * (*y)[c * 6 + col];
+                } else if (x) {
+                    v -= g[r * 6 + c] * (*x)[c * 6 + col];
+                }
+            }
+            out[r * 6 + col] = v;
+        }
     return out;
 }
 
@@ -282,6 +286,8 @@ void JointTree::order() {
     for (Node& n : nodes_)
         if (n.parent >= 0) nodes_[n.parent].leaf = false;
     for (int& node : nodeOfBody_) node = count - 1 - node;  // from the walk's order to the nodes'
+    for (int& node : nodeOfJoint_)
+        if (node >= 0) node = count - 1 - node;
     diagonal_.resize(count);
     work_.resize(count);
 }
@@ -524,11 +530,11 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
     }
 }
 
-// Column b of H⁻¹ (a unit impulse on body b, nothing on the rows) by the same two sweeps as a
-// solve, six right-hand sides at once: up, the right-hand side is I at b and zero elsewhere, so
-// only b's path to the root carries anything, Y_p = −G_iᵀ Y_i; down, X_i = D_i⁻¹ Y_i − G_i X_p
-// is needed only on the nodes between the bodies asked about and the root. The body blocks
-// of H⁻¹ are that inverse mass with joints (the Schur complement of the joint blocks).
+// For an impulse on body b the tree is solved as for any residual: the free motion W·impulse,
+// and the rows on b lacking −J·(that), here for the six unit impulses at once. Only the nodes
+// where that residual is (the joints on b), b, and its path to the root carry anything up; down,
+// only the nodes between the bodies asked about and the root are needed. Every value is worked
+// out as the solve works it out, term by term, less terms that are zero.
 void JointTree::respond(const int* bodies, int count, Block* answer) {
     const std::size_t nodeCount = nodes_.size();
     respondMark_.resize(nodeCount, 0);
@@ -543,22 +549,63 @@ void JointTree::respond(const int* bodies, int count, Block* answer) {
         }
     std::sort(respondNodes_.begin(), respondNodes_.end(), std::greater<>());  // parents first
     for (int column = 0; column < count; ++column) {
-        int i = nodeOfBody_[bodies[column]];
-        Block& start = respondPath_[i];
-        start.fill(0);
-        for (int k = 0; k < 6; ++k) start[k * 6 + k] = 1;
-        for (; nodes_[i].parent >= 0; i = nodes_[i].parent) {
-            respondOnPath_[i] = 1;
-            respondPath_[nodes_[i].parent] = negatedTransposedProduct(nodes_[i].g, respondPath_[i]);
+        const int body = bodies[column], bodyNode = nodeOfBody_[body];
+        const Block free = inverseMassOf(bodies_[body]);
+        // The residuals: J·(W e_d) on each row of the joints on the body, a column per d.
+        respondCarrying_.clear();
+        for (int a = adjacencyStart_[body]; a < adjacencyStart_[body + 1]; ++a) {
+            const Joint& j = joints_[adjacency_[a]];
+            const int node = nodeOfJoint_[adjacency_[a]], side = j.body[0] == body ? 0 : 1;
+            Block& y = respondPath_[node];
+            y.fill(0);
+            for (int k = 0; k < j.rows; ++k) {
+                const Vector6& jac = side == 0 ? rows_[j.firstRow + k].onA : rows_[j.firstRow + k].onB;
+                for (int d = 0; d < 6; ++d) {
+                    double dot = 0;
+                    for (int c = 0; c < 6; ++c) dot += jac[c] * free[c * 6 + d];
+                    y[k * 6 + d] = dot;
+                }
+            }
+            respondOnPath_[node] = 1;
+            respondCarrying_.push_back(node);
         }
-        respondOnPath_[i] = 1;
+        // Up: the joints below the body into it, then the body and each node above it into its
+        // parent, as the solve's sweep adds them (children in the order of their nodes).
+        std::sort(respondCarrying_.begin(), respondCarrying_.end());
+        bool bodyCarries = false;
+        for (int node : respondCarrying_)
+            if (nodes_[node].parent == bodyNode) {
+                if (!bodyCarries) respondPath_[bodyNode].fill(0);
+                bodyCarries = true;
+                subtractTransposedProduct(nodes_[node].g, respondPath_[node], respondPath_[bodyNode]);
+            }
+        int i = bodyNode;
+        if (bodyCarries) {
+            respondOnPath_[i] = 1;
+        } else {
+            i = nodes_[i].parent;  // a body with nothing below it carries nothing
+        }
+        for (; i >= 0 && nodes_[i].parent >= 0; i = nodes_[i].parent) {
+            const int parent = nodes_[i].parent;
+            if (!respondOnPath_[parent]) {
+                respondPath_[parent].fill(0);
+                respondOnPath_[parent] = 1;
+            }
+            subtractTransposedProduct(nodes_[i].g, respondPath_[i], respondPath_[parent]);
+        }
         for (int n : respondNodes_) {
             const Node& node = nodes_[n];
             respondAnswer_[n] = downStep(node.dInverse, respondOnPath_[n] ? &respondPath_[n] : nullptr, node.g,
                                          node.parent >= 0 ? &respondAnswer_[node.parent] : nullptr);
         }
-        for (int k = 0; k < count; ++k) answer[k * count + column] = respondAnswer_[nodeOfBody_[bodies[k]]];
-        for (i = nodeOfBody_[bodies[column]]; i >= 0; i = nodes_[i].parent) respondOnPath_[i] = 0;
+        for (int k = 0; k < count; ++k) {
+            Block& z = answer[k * count + column];
+            z = respondAnswer_[nodeOfBody_[bodies[k]]];
+            if (bodies[k] == body)
+                for (int c = 0; c < 36; ++c) z[c] += free[c];
+        }
+        for (int node : respondCarrying_) respondOnPath_[node] = 0;
+        for (i = bodyNode; i >= 0; i = nodes_[i].parent) respondOnPath_[i] = 0;
     }
     for (int n : respondNodes_) respondMark_[n] = 0;
 }

@@ -141,7 +141,7 @@ private:
     std::vector<Visit> walk_;  // the trees breadth first, roots first
     std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring
     std::vector<Vector> work_;     // the solve vector, per node
-    std::vector<int> nodeOfBody_, nodeOfJoint_;  // the node of each (of a joint: its place in the walk)
+    std::vector<int> nodeOfBody_, nodeOfJoint_;  // the node of each
     std::vector<int> adjacencyStart_, adjacency_, adjacencyFill_;  // the joints on each body
     std::vector<int> rootJoint_, rootHard_;
     std::vector<char> treeDone_;
@@ -152,7 +152,7 @@ private:
     std::vector<NodeRange> treeNodes_;  // each tree's nodes, by tree
     // respond: the nodes between the bodies asked about and their root, top down; which of
     // them the impulse's own path to the root passes (by node); a block per node.
-    std::vector<int> respondNodes_, respondMark_, respondOnPath_;
+    std::vector<int> respondNodes_, respondMark_, respondOnPath_, respondCarrying_;
     std::vector<Block> respondPath_, respondAnswer_;
     int respondStamp_ = 0;
 
