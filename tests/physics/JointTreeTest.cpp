@@ -203,43 +203,81 @@ TEST(JointTree, AFighterShapedTreeWithSoftAndLockedRowsIsSolvedExactly) {
     expectExactSolve(forest, false, 1e-8);
 }
 
-// What a tree answers to an impulse on one of its bodies: the free motion the impulse gives
-// that body, and the tree's solve of what that motion leaves its rows lacking; the same answer
-// from every body to every other (an impulse on a shin moves a hand as one on that hand moves
-// the shin), and nothing of another tree.
-TEST(JointTree, ATreesAnswerToAnImpulseIsItsSolveAndReciprocal) {
-    Forest forest = fighterShaped(6);
-    const int other = forest.body({5, 1, 0}, 3);  // a second tree of one body on a soft drive
-    forest.joint({other, -1, {5, 1, 0}, 0, 3, 1e-3});
+// What a tree answers to impulses on its bodies: the free motion an impulse gives its body, and
+// the tree's solve of what that motion leaves its rows lacking; the same answer from every body
+// to every other (an impulse on a shin moves a hand as one on that hand moves the shin), however
+// far apart in the tree the bodies asked about are, and whichever of them are asked about; on a
+// tree rooted at a body, at a joint to the world, and held to the world at both ends.
+void expectAnswersAreTheSolves(Forest& forest, const std::vector<std::vector<int>>& asked) {
     JointTree tree;
     forest.build(tree);
     tree.factor();
-    ASSERT_EQ(tree.treeCount(), 2);
-    EXPECT_NE(tree.treeOf(10), tree.treeOf(other));
     const int bodies = int(forest.bodies.size()), rows = tree.rowCount();
-    std::vector<std::vector<double>> answer(6 * bodies, std::vector<double>(6 * bodies, 7.0));  // 7: not written
-    for (int body : {10, 6, 0}) {  // a shin, a forearm, the pelvis
-        for (int d = 0; d < 6; ++d) {
-            JointTree::Vector6 unit{};
-            unit[d] = 1;
-            std::vector<double>& moved = answer[6 * body + d];
-            tree.respond(body, unit, moved.data());
-            // The same through the solve: the free motion, and the residual −J·(free motion).
-            std::vector<double> free(6 * bodies, 0), residual(rows), impulse(rows), solved(6 * bodies);
-            const auto& b = forest.bodies[body];
-            for (int c = 0; c < 3; ++c) free[6 * body + c] = unit[c] / b.mass;
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) free[6 * body + 3 + r] += b.inverseInertia[r * 3 + c] * unit[3 + c];
-            for (int k = 0; k < rows; ++k) residual[k] = -forest.rowVelocity(k, free);
-            tree.solve(residual.data(), impulse.data(), solved.data());
-            for (int i = 0; i < 6 * 12; ++i) EXPECT_NEAR(moved[i], free[i] + solved[i], 1e-9) << body << " " << d << " " << i;
-            for (int c = 0; c < 6; ++c) EXPECT_EQ(moved[6 * other + c], 7.0);  // the other tree is not written
+    for (const std::vector<int>& set : asked) {
+        const int count = int(set.size());
+        std::vector<JointTree::Block> answer(count * count);
+        tree.respond(set.data(), count, answer.data());
+        for (int column = 0; column < count; ++column) {
+            const int body = set[column];
+            for (int d = 0; d < 6; ++d) {
+                // The same through the solve: the free motion, and the residual −J·(free motion).
+                JointTree::Vector6 unit{};
+                unit[d] = 1;
+                std::vector<double> free(6 * bodies, 0), residual(rows), impulse(rows), solved(6 * bodies);
+                const auto& b = forest.bodies[body];
+                for (int c = 0; c < 3; ++c) free[6 * body + c] = unit[c] / b.mass;
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c) free[6 * body + 3 + r] += b.inverseInertia[r * 3 + c] * unit[3 + c];
+                for (int k = 0; k < rows; ++k) residual[k] = -forest.rowVelocity(k, free);
+                tree.solve(residual.data(), impulse.data(), solved.data());
+                for (int k = 0; k < count; ++k)
+                    for (int r = 0; r < 6; ++r) {
+                        const double expected = free[6 * set[k] + r] + solved[6 * set[k] + r];
+                        EXPECT_NEAR(answer[k * count + column][r * 6 + d], expected, 1e-9 + 1e-6 * std::abs(expected))
+                            << body << " " << d << " " << set[k] << " " << r;
+                    }
+            }
         }
+        // Reciprocal to the rounding of W − W Jᵀ (J W Jᵀ + Γ)⁻¹ J W, which for a light link held
+        // all but rigid between heavy ones is the difference of two nearly equal terms.
+        for (int a = 0; a < count; ++a)
+            for (int b = 0; b < count; ++b)
+                for (int r = 0; r < 6; ++r)
+                    for (int c = 0; c < 6; ++c) EXPECT_NEAR(answer[a * count + b][r * 6 + c], answer[b * count + a][c * 6 + r], 1e-8);
     }
-    for (int a : {10, 6, 0})
-        for (int b : {10, 6, 0})
-            for (int r = 0; r < 6; ++r)
-                for (int c = 0; c < 6; ++c) EXPECT_NEAR(answer[6 * a + c][6 * b + r], answer[6 * b + r][6 * a + c], 1e-9);
+}
+
+TEST(JointTree, ATreesAnswerToAnImpulseIsItsSolveAndReciprocal) {
+    Forest fighter = fighterShaped(6);
+    const int other = fighter.body({5, 1, 0}, 3);  // a second tree of one body on a soft drive
+    fighter.joint({other, -1, {5, 1, 0}, 0, 3, 1e-3});
+    expectAnswersAreTheSolves(fighter, {{10, 6, 0}, {6}, {11, 10}, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1, 2}, {other}});
+
+    // A chain of light and heavy links hanging from the world by hard rows, and the same held
+    // at its far end too.
+    for (bool heldAtBothEnds : {false, true}) {
+        Forest chain(4);
+        for (int i = 0; i < 6; ++i) {
+            const int link = chain.body({0.3 * i + 0.15, 2, 0}, i % 2 ? 0.5 : 40);
+            chain.joint({link, i == 0 ? -1 : link - 1, {0.3 * i, 2, 0}, i % 3 == 0 ? 0 : 2, i % 3 == 0 ? 0 : 1, 1e-4});
+        }
+        if (heldAtBothEnds) chain.joint({5, -1, {1.8, 2, 0}, 3, 0, 0});
+        expectAnswersAreTheSolves(chain, {{5, 0}, {2, 3, 4}, {1}});
+    }
+
+    // A body held to the world by an anchor at its centre: a push does not move it, a turn
+    // turns it, less than it would turn free.
+    JointTree tree;
+    fighter.build(tree);
+    tree.factor();
+    JointTree::Block own;
+    tree.respond(&other, 1, &own);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(own[r * 6 + c], 0, 1e-9) << r << " " << c;
+    for (int d = 3; d < 6; ++d) {
+        EXPECT_GT(own[d * 6 + d], 0);
+        EXPECT_LT(own[d * 6 + d], fighter.bodies[other].inverseInertia[(d - 3) * 4]);
+    }
 }
 
 // Held fast to the world by both ends (a fighter gripping a bar with both hands): more hard

@@ -120,6 +120,9 @@ void DriveSolver::buildTrees() {
         }
     });
     if (treeRows_.empty()) return;
+    sweptJointRows_.clear();
+    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j)
+        if (m_tmpSolverNonContactConstraintPool[j].m_overrideNumSolverIterations > 0) sweptJointRows_.push_back(j);
     tree_.factor();
     residual_.resize(treeRows_.size());
     impulse_.resize(treeRows_.size());
@@ -186,14 +189,53 @@ void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
 btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                            btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                            int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
-    const btScalar swept = btSequentialImpulseConstraintSolver::solveSingleIteration(
-        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
-    if (treeRows_.empty()) return swept;
+    if (treeRows_.empty() || (info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)))
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds, numManifolds,
+                                                                         constraints, numConstraints, info, debugDrawer);
+    const btScalar swept = sweep(iteration, info);
     // The contacts are solved on the trees' answer to them, from velocities the trees already
     // hold: the first time round the drives' new targets and the step's forces are not in yet.
     if (iteration == 0 && !treeContacts_.empty()) solveTrees(Drives::Pull);
     treeContacts_.solve(m_tmpSolverBodyPool);
     return std::max(swept, solveTrees(Drives::Pull));
+}
+
+// Bullet's sweep (btSequentialImpulseConstraintSolver::solveSingleIteration without a random
+// order or interleaving), in its order, less what it would pass by: the rows of the trees, the
+// contacts and friction taken by the trees' contacts (zeroed, and their friction bounded to
+// nothing), and the call to each constraint's solveConstraintObsolete (ours have none).
+btScalar DriveSolver::sweep(int iteration, const btContactSolverInfo& info) {
+    btScalar largest = 0;
+    auto solve = [&](btSolverConstraint& row, bool lowerLimit) {
+        btSolverBody& a = m_tmpSolverBodyPool[row.m_solverBodyIdA];
+        btSolverBody& b = m_tmpSolverBodyPool[row.m_solverBodyIdB];
+        const btScalar residual = lowerLimit ? resolveSingleConstraintRowLowerLimit(a, b, row) : resolveSingleConstraintRowGeneric(a, b, row);
+        largest = std::max(largest, residual * residual);
+    };
+    for (int j : sweptJointRows_) {
+        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[j];
+        if (iteration < row.m_overrideNumSolverIterations) solve(row, false);
+    }
+    if (iteration >= info.m_numIterations) return largest;
+    for (int j : sweptContacts_) solve(m_tmpSolverContactConstraintPool[j], true);
+    for (int j : sweptFrictions_) {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[j];
+        const btScalar pressed = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (pressed <= 0) continue;
+        row.m_lowerLimit = -(row.m_friction * pressed);
+        row.m_upperLimit = row.m_friction * pressed;
+        solve(row, false);
+    }
+    for (int j = 0; j < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++j) {
+        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[j];
+        const btScalar pressed = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (pressed <= 0) continue;
+        const btScalar most = std::min(row.m_friction * pressed, row.m_friction);
+        row.m_lowerLimit = -most;
+        row.m_upperLimit = most;
+        solve(row, false);
+    }
+    return largest;
 }
 
 void DriveSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
@@ -216,6 +258,12 @@ void DriveSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObjec
         treeBodyOfSolverBody_.resize(m_tmpSolverBodyPool.size(), JointTree::kWorld);  // the contacts' bodies too
         treeContacts_.take(m_tmpSolverBodyPool, m_tmpSolverContactConstraintPool, m_tmpSolverContactFrictionConstraintPool,
                            treeBodyOfSolverBody_, tree_);
+        sweptContacts_.clear();
+        for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j)
+            if (!treeContacts_.took(j)) sweptContacts_.push_back(j);
+        sweptFrictions_.clear();
+        for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j)
+            if (!treeContacts_.took(m_tmpSolverContactFrictionConstraintPool[j].m_frictionIndex)) sweptFrictions_.push_back(j);
     }
 }
 

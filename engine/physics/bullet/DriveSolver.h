@@ -72,6 +72,8 @@ private:
     // they only give way to the hard rows.
     enum class Drives { Pull, Yield };
     btScalar solveTrees(Drives drives);
+    // Step 1 above; the largest change of impulse, squared.
+    btScalar sweep(int iteration, const btContactSolverInfo& info);
     // Cuts each body's spin to its limit; whether any was over it.
     bool limitSpins();
 
@@ -82,6 +84,7 @@ private:
     std::vector<btSolverConstraint*> treeRows_;   // in the tree's row order
     std::vector<double> rowError_, rowSoftness_;  // rhs/D and γ of each tree row
     std::vector<double> residual_, impulse_, velocityChange_;
+    std::vector<int> sweptJointRows_, sweptContacts_, sweptFrictions_;  // what Bullet's sweep solves, by pool
 };
 
 }  // namespace kn::physics

@@ -40,9 +40,20 @@ void JointConstraint::RowSet::add(RowKind kind, int slot, const btVector3& axis,
 // A limited axis gets one row against the nearer of its bounds. A bound not yet reached is
 // room to move (speculative), so that a part swinging fast stops at the limit instead of
 // passing it for a step and springing back.
+bool JointConstraint::closedLimit(btScalar low, btScalar high) { return btFabs(high - low) < btScalar(1e-6); }
+
+bool JointConstraint::holdsAnAngle() const {
+    const btScalar lows[3] = {settings.lowTwist, -settings.swingY, -settings.swingZ};
+    const btScalar highs[3] = {settings.highTwist, settings.swingY, settings.swingZ};
+    for (int i = 0; i < 3; ++i)
+        if (settings.angular[i] == Motion::Locked || (settings.angular[i] == Motion::Limited && closedLimit(lows[i], highs[i])))
+            return true;
+    return false;
+}
+
 void JointConstraint::RowSet::addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high) {
     if (low > high) std::swap(low, high);
-    if (high - low < btScalar(1e-6)) {
+    if (closedLimit(low, high)) {
         add(RowKind::Angular, slot, axis, value - low, -SIMD_INFINITY, SIMD_INFINITY);
     } else if (value > (low + high) / 2) {
         add(RowKind::Angular, slot, axis, value - high, -SIMD_INFINITY, 0, true);
@@ -51,7 +62,9 @@ void JointConstraint::RowSet::addLimit(int slot, const btVector3& axis, btScalar
     }
 }
 
-JointConstraint::RowSet JointConstraint::chooseRows() const {
+// held: only the rows that hold a position exactly (see heldRows); the rest are left out,
+// and what only they need is not worked out.
+JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
     RowSet set;
     const btTransform a = worldFrameA(), b = worldFrameB();
     const btMatrix3x3& axesA = a.getBasis();
@@ -72,13 +85,14 @@ JointConstraint::RowSet JointConstraint::chooseRows() const {
             anyLimited = true;
         }
     }
-    if (anyLimited) {
+    if (anyLimited && !held) {
         btScalar distance = limitedOffset.length();
         if (distance > btScalar(1e-6))
             set.add(RowKind::Linear, 3, limitedOffset / distance, distance - settings.linearLimit, -SIMD_INFINITY, 0, true);
     }
 
     // Angular: twist about joint x, then swing about the B frame's y and z.
+    if (held && !holdsAnAngle()) return set;
     btQuaternion rel = b.getRotation().inverse() * a.getRotation();
     if (rel.w() < 0) rel = -rel;
     btScalar twistNorm = btSqrt(rel.w() * rel.w() + rel.x() * rel.x());
@@ -93,8 +107,10 @@ JointConstraint::RowSet JointConstraint::chooseRows() const {
     for (int i = 0; i < 3; ++i) {
         if (settings.angular[i] == Motion::Locked)
             set.add(RowKind::Angular, 4 + i, axes[i], angles[i], -SIMD_INFINITY, SIMD_INFINITY);
-        if (settings.angular[i] == Motion::Limited) set.addLimit(4 + i, axes[i], angles[i], lows[i], highs[i]);
+        if (settings.angular[i] == Motion::Limited && (!held || closedLimit(lows[i], highs[i])))
+            set.addLimit(4 + i, axes[i], angles[i], lows[i], highs[i]);
     }
+    if (held) return set;
 
     // Drive: C = rotvec(q_rel · q_t⁻¹) with q_t⁻¹ = target, in the B frame.
     if (settings.drive.active()) {
@@ -119,7 +135,7 @@ void JointConstraint::getInfo1(btConstraintInfo1* info) {
 }
 
 int JointConstraint::heldRows(HeldRow* out) const {
-    const RowSet set = chooseRows();
+    const RowSet set = chooseRows(true);
     int held = 0;
     for (int j = 0; j < set.count; ++j) {
         const Row& row = set.rows[j];

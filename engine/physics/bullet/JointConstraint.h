@@ -114,7 +114,9 @@ private:
                  bool speculative = false);
         void addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
     };
-    RowSet chooseRows() const;
+    RowSet chooseRows(bool held = false) const;
+    static bool closedLimit(btScalar low, btScalar high);  // a limit that holds one angle
+    bool holdsAnAngle() const;                            // a locked angle, or a closed limit
 
     RowSet step_;  // this step's rows, chosen as it began
     std::array<btScalar, kSlots> lastImpulse_{};  // by slot

@@ -57,18 +57,23 @@ void JointProjection::gather(btDiscreteDynamicsWorld& world) {
 }
 
 bool JointProjection::round(btScalar within) {
-    std::array<JointConstraint::HeldRow, JointConstraint::kMaxRows> held;
-    // Which trees still stand open.
-    std::vector<btScalar> widest(bodies_.size(), 0);
-    for (const Held& j : joints_) {
-        const int set = findSet(j.a >= 0 ? j.a : j.b);
+    // The held rows of the trees still being moved, as they stand now, and how wide each opens.
+    held_.clear();
+    heldStart_.resize(joints_.size() + 1);
+    widest_.assign(bodies_.size(), 0);
+    for (std::size_t j = 0; j < joints_.size(); ++j) {
+        heldStart_[j] = int(held_.size());
+        const int set = findSet(joints_[j].a >= 0 ? joints_[j].a : joints_[j].b);
         if (!open_[set]) continue;
-        const int count = j.joint->heldRows(held.data());
-        for (int k = 0; k < count; ++k) widest[set] = std::max(widest[set], openness(held[k]));
+        held_.resize(held_.size() + JointConstraint::kMaxRows);
+        const int count = joints_[j].joint->heldRows(&held_[heldStart_[j]]);
+        held_.resize(heldStart_[j] + count);
+        for (int k = 0; k < count; ++k) widest_[set] = std::max(widest_[set], openness(held_[heldStart_[j] + k]));
     }
+    heldStart_.back() = int(held_.size());
     bool any = false;
     for (std::size_t set = 0; set < bodies_.size(); ++set) {
-        open_[set] = open_[set] && widest[set] > within;
+        open_[set] = open_[set] && widest_[set] > within;
         any = any || open_[set];
     }
     if (!any) return false;
@@ -82,14 +87,14 @@ bool JointProjection::round(btScalar within) {
         constexpr double turn = 1 / (kTurnRadius * kTurnRadius);
         treeBody_[i] = tree_.addBody(1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
     }
-    for (const Held& j : joints_) {
-        if (!open_[findSet(j.a >= 0 ? j.a : j.b)]) continue;
-        const int count = j.joint->heldRows(held.data());
-        if (count == 0) continue;
-        tree_.addJoint(j.a >= 0 ? treeBody_[j.a] : JointTree::kWorld, j.b >= 0 ? treeBody_[j.b] : JointTree::kWorld);
-        for (int k = 0; k < count; ++k) {
-            tree_.addRow({jacobian(held[k].linearA, held[k].angularA), jacobian(held[k].linearB, held[k].angularB), 0});
-            residual_.push_back(-held[k].error);
+    for (std::size_t j = 0; j < joints_.size(); ++j) {
+        const Held& joint = joints_[j];
+        if (heldStart_[j] == heldStart_[j + 1] || !open_[findSet(joint.a >= 0 ? joint.a : joint.b)]) continue;
+        tree_.addJoint(joint.a >= 0 ? treeBody_[joint.a] : JointTree::kWorld, joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld);
+        for (int k = heldStart_[j]; k < heldStart_[j + 1]; ++k) {
+            const JointConstraint::HeldRow& row = held_[k];
+            tree_.addRow({jacobian(row.linearA, row.angularA), jacobian(row.linearB, row.angularB), 0});
+            residual_.push_back(-row.error);
         }
     }
     if (residual_.empty()) return false;

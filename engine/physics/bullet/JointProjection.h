@@ -25,6 +25,7 @@
 // gaps close by shifts, which are exact. Only positions and orientations move: velocities,
 // and with them momentum, stay as the solve left them (the centre of mass of a fighter may
 // move by as much as a gap, a fraction of a millimetre, as it must to close it).
+#include "engine/physics/bullet/JointConstraint.h"
 #include "engine/physics/bullet/JointTree.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace kn::physics {
-
-class JointConstraint;
 
 class JointProjection {
 public:
@@ -68,6 +67,9 @@ private:
     JointTree tree_;
     std::vector<int> treeBody_;  // by body index, in the tree being solved
     std::vector<double> residual_, impulse_, displacement_;
+    std::vector<JointConstraint::HeldRow> held_;  // this round's, by joint from heldStart_
+    std::vector<int> heldStart_;
+    std::vector<btScalar> widest_;  // by set
 };
 
 }  // namespace kn::physics

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace kn::physics {
 
@@ -11,35 +12,46 @@ using Block = std::array<double, 36>;
 
 // The inverse of a symmetric positive definite 6×6 matrix: A = L Lᵀ (Cholesky), then
 // A⁻¹ = L⁻ᵀ L⁻¹. A pivot that rounding has taken to zero or below is held at a tiny positive
-// value instead of dividing by it.
+// value instead of dividing by it. Unrolled whole: the loops' bounds become constants, and
+// what is left is the arithmetic.
 Block inverseOfPositiveDefinite(const Block& a) {
     Block l{}, x{};
     double inverseDiagonal[6];
+#pragma GCC unroll 6
     for (int k = 0; k < 6; ++k) {
         double pivot = a[k * 6 + k];
+#pragma GCC unroll 6
         for (int j = 0; j < k; ++j) pivot -= l[k * 6 + j] * l[k * 6 + j];
         const double d = std::sqrt(std::max(pivot, 1e-30));
         inverseDiagonal[k] = 1 / d;
         l[k * 6 + k] = d;
+#pragma GCC unroll 6
         for (int i = k + 1; i < 6; ++i) {
             double v = a[i * 6 + k];
+#pragma GCC unroll 6
             for (int j = 0; j < k; ++j) v -= l[i * 6 + j] * l[k * 6 + j];
             l[i * 6 + k] = v * inverseDiagonal[k];
         }
     }
     // x = L⁻¹, lower triangular.
+#pragma GCC unroll 6
     for (int j = 0; j < 6; ++j) {
         x[j * 6 + j] = inverseDiagonal[j];
+#pragma GCC unroll 6
         for (int i = j + 1; i < 6; ++i) {
             double v = 0;
+#pragma GCC unroll 6
             for (int k = j; k < i; ++k) v += l[i * 6 + k] * x[k * 6 + j];
             x[i * 6 + j] = -v * inverseDiagonal[i];
         }
     }
     Block inverse;
+#pragma GCC unroll 6
     for (int i = 0; i < 6; ++i)
+#pragma GCC unroll 6
         for (int j = 0; j <= i; ++j) {
             double v = 0;
+#pragma GCC unroll 6
             for (int k = i; k < 6; ++k) v += x[k * 6 + i] * x[k * 6 + j];
             inverse[i * 6 + j] = inverse[j * 6 + i] = v;
         }
@@ -58,6 +70,21 @@ Block product(const Block& a, const Block& b) {
     return out;
 }
 
+// W·b for a body's W = M⁻¹, whose blocks off the diagonal are zero: the products of
+// product(W, b) less the terms that are zero, in the same order.
+Block inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b) {
+    Block out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c) out[r * 6 + c] = inverseMass * b[r * 6 + c];
+    for (int r = 0; r < 3; ++r) {
+        double row[6] = {};
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 6; ++c) row[c] += inverseInertia[r * 3 + k] * b[(3 + k) * 6 + c];
+        for (int c = 0; c < 6; ++c) out[(3 + r) * 6 + c] = row[c];
+    }
+    return out;
+}
+
 // aᵀ·b where it is known to be symmetric: the lower half, mirrored.
 Block symmetricProduct(const Block& a, const Block& b) {
     Block out;
@@ -66,6 +93,38 @@ Block symmetricProduct(const Block& a, const Block& b) {
             double v = 0;
             for (int k = 0; k < 6; ++k) v += a[k * 6 + r] * b[k * 6 + c];
             out[r * 6 + c] = out[c * 6 + r] = v;
+        }
+    return out;
+}
+
+// out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
+// aᵀ·b first, then taken off.
+void subtractTransposedProduct(const Block& a, const Block& b, Block& out) {
+    for (int d = 0; d < 6; ++d) {
+        double sum[6] = {};
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c) sum[c] += a[r * 6 + c] * b[r * 6 + d];
+        for (int c = 0; c < 6; ++c) out[c * 6 + d] -= sum[c];
+    }
+}
+
+// d·y − g·x column by column as the solve's sweep down does it: each term d_rc y_c − g_rc x_c
+// added in turn; without y (zero there) the terms are −g_rc x_c, and without x, d_rc y_c.
+Block downStep(const Block& d, const Block* y, const Block& g, const Block* x) {
+    Block out;
+    for (int col = 0; col < 6; ++col)
+        for (int r = 0; r < 6; ++r) {
+            double v = 0;
+            for (int c = 0; c < 6; ++c) {
+                if (y && x) {
+                    v += d[r * 6 + c] * (*y)[c * 6 + col] - g[r * 6 + c] * (*x)[c * 6 + col];
+                } else if (y) {
+                    v += d[r * 6 + c] * (*y)[c * 6 + col];
+                } else if (x) {
+                    v -= g[r * 6 + c] * (*x)[c * 6 + col];
+                }
+            }
+            out[r * 6 + col] = v;
         }
     return out;
 }
@@ -226,6 +285,9 @@ void JointTree::order() {
     }
     for (Node& n : nodes_)
         if (n.parent >= 0) nodes_[n.parent].leaf = false;
+    for (int& node : nodeOfBody_) node = count - 1 - node;  // from the walk's order to the nodes'
+    for (int& node : nodeOfJoint_)
+        if (node >= 0) node = count - 1 - node;
     diagonal_.resize(count);
     work_.resize(count);
 }
@@ -287,7 +349,7 @@ void JointTree::factor() {
         }
         if (n.parent < 0) continue;
         const Block h = couplingToParent(n);
-        const Block g = product(n.dInverse, h);
+        const Block g = n.isBody && n.leaf ? inverseMassTimes(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h) : product(n.dInverse, h);
         n.g = g;
         const Block part = symmetricProduct(h, g);
         Block& dp = diagonal_[n.parent];
@@ -435,10 +497,10 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
             for (int k = 0; k < j.rows; ++k) x[k] = -residual[j.firstRow + k];
         }
     }
-    // Up each tree: y_p −= G_iᵀ y_i.
+    // Up each tree: y_p −= G_iᵀ y_i (nothing from a body without children: its y is 0).
     for (int i = begin; i < end; ++i) {
         const Node& n = nodes_[i];
-        if (n.parent < 0) continue;
+        if (n.parent < 0 || (n.isBody && n.leaf)) continue;
         const Vector x = work_[i];
         Vector sum{};
         for (int r = 0; r < 6; ++r)
@@ -452,8 +514,13 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         const Vector y = work_[i];
         const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
         Vector x{};
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 6; ++c) x[r] += n.dInverse[r * 6 + c] * y[c] - n.g[r * 6 + c] * xp[c];
+        if (n.isBody && n.leaf) {
+            for (int r = 0; r < 6; ++r)
+                for (int c = 0; c < 6; ++c) x[r] -= n.g[r * 6 + c] * xp[c];
+        } else {
+            for (int r = 0; r < 6; ++r)
+                for (int c = 0; c < 6; ++c) x[r] += n.dInverse[r * 6 + c] * y[c] - n.g[r * 6 + c] * xp[c];
+        }
         work_[i] = x;
         if (n.isBody) {
             std::copy(x.begin(), x.end(), velocityChange + 6 * n.index);
@@ -463,32 +530,84 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
     }
 }
 
-void JointTree::respond(int body, const Vector6& impulse, double* velocityChange) {
-    const NodeRange range = treeNodes_[treeOfBody_[body]];
-    respondRows_.resize(rows_.size());
-    respondImpulse_.resize(rows_.size());
-    // The impulse alone moves the body by W·impulse; each row on it then lacks −J·that.
-    double free[6] = {};
-    const Body& b = bodies_[body];
-    for (int c = 0; c < 3; ++c) free[c] = b.inverseMass * impulse[c];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) free[3 + r] += b.inverseInertia[r * 3 + c] * impulse[3 + c];
-    for (int i = range.begin; i < range.end; ++i) {
-        const Node& n = nodes_[i];
-        if (n.isBody) continue;
-        const Joint& j = joints_[n.index];
-        const int side = j.body[0] == body ? 0 : j.body[1] == body ? 1 : -1;
-        for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) {
-            double dot = 0;
-            if (side >= 0) {
-                const Vector6& jac = side == 0 ? rows_[k].onA : rows_[k].onB;
-                for (int c = 0; c < 6; ++c) dot += jac[c] * free[c];
-            }
-            respondRows_[k] = -dot;
+// For an impulse on body b the tree is solved as for any residual: the free motion W·impulse,
+// and the rows on b lacking −J·(that), here for the six unit impulses at once. Only the nodes
+// where that residual is (the joints on b), b, and its path to the root carry anything up; down,
+// only the nodes between the bodies asked about and the root are needed. Every value is worked
+// out as the solve works it out, term by term, less terms that are zero.
+void JointTree::respond(const int* bodies, int count, Block* answer) {
+    const std::size_t nodeCount = nodes_.size();
+    respondMark_.resize(nodeCount, 0);
+    respondOnPath_.resize(nodeCount, 0);
+    respondPath_.resize(nodeCount);
+    respondAnswer_.resize(nodeCount);
+    respondNodes_.clear();
+    for (int k = 0; k < count; ++k)
+        for (int i = nodeOfBody_[bodies[k]]; i >= 0 && !respondMark_[i]; i = nodes_[i].parent) {
+            respondMark_[i] = 1;
+            respondNodes_.push_back(i);
         }
+    std::sort(respondNodes_.begin(), respondNodes_.end(), std::greater<>());  // parents first
+    for (int column = 0; column < count; ++column) {
+        const int body = bodies[column], bodyNode = nodeOfBody_[body];
+        const Block free = inverseMassOf(bodies_[body]);
+        // The residuals: J·(W e_d) on each row of the joints on the body, a column per d.
+        respondCarrying_.clear();
+        for (int a = adjacencyStart_[body]; a < adjacencyStart_[body + 1]; ++a) {
+            const Joint& j = joints_[adjacency_[a]];
+            const int node = nodeOfJoint_[adjacency_[a]], side = j.body[0] == body ? 0 : 1;
+            Block& y = respondPath_[node];
+            y.fill(0);
+            for (int k = 0; k < j.rows; ++k) {
+                const Vector6& jac = side == 0 ? rows_[j.firstRow + k].onA : rows_[j.firstRow + k].onB;
+                for (int d = 0; d < 6; ++d) {
+                    double dot = 0;
+                    for (int c = 0; c < 6; ++c) dot += jac[c] * free[c * 6 + d];
+                    y[k * 6 + d] = dot;
+                }
+            }
+            respondOnPath_[node] = 1;
+            respondCarrying_.push_back(node);
+        }
+        // Up: the joints below the body into it, then the body and each node above it into its
+        // parent, as the solve's sweep adds them (children in the order of their nodes).
+        std::sort(respondCarrying_.begin(), respondCarrying_.end());
+        bool bodyCarries = false;
+        for (int node : respondCarrying_)
+            if (nodes_[node].parent == bodyNode) {
+                if (!bodyCarries) respondPath_[bodyNode].fill(0);
+                bodyCarries = true;
+                subtractTransposedProduct(nodes_[node].g, respondPath_[node], respondPath_[bodyNode]);
+            }
+        int i = bodyNode;
+        if (bodyCarries) {
+            respondOnPath_[i] = 1;
+        } else {
+            i = nodes_[i].parent;  // a body with nothing below it carries nothing
+        }
+        for (; i >= 0 && nodes_[i].parent >= 0; i = nodes_[i].parent) {
+            const int parent = nodes_[i].parent;
+            if (!respondOnPath_[parent]) {
+                respondPath_[parent].fill(0);
+                respondOnPath_[parent] = 1;
+            }
+            subtractTransposedProduct(nodes_[i].g, respondPath_[i], respondPath_[parent]);
+        }
+        for (int n : respondNodes_) {
+            const Node& node = nodes_[n];
+            respondAnswer_[n] = downStep(node.dInverse, respondOnPath_[n] ? &respondPath_[n] : nullptr, node.g,
+                                         node.parent >= 0 ? &respondAnswer_[node.parent] : nullptr);
+        }
+        for (int k = 0; k < count; ++k) {
+            Block& z = answer[k * count + column];
+            z = respondAnswer_[nodeOfBody_[bodies[k]]];
+            if (bodies[k] == body)
+                for (int c = 0; c < 36; ++c) z[c] += free[c];
+        }
+        for (int node : respondCarrying_) respondOnPath_[node] = 0;
+        for (i = bodyNode; i >= 0; i = nodes_[i].parent) respondOnPath_[i] = 0;
     }
-    solveNodes(range.begin, range.end, respondRows_.data(), respondImpulse_.data(), velocityChange);
-    for (int c = 0; c < 6; ++c) velocityChange[6 * body + c] += free[c];
+    for (int n : respondNodes_) respondMark_[n] = 0;
 }
 
 }  // namespace kn::physics

@@ -80,17 +80,18 @@ public:
     // After factor: the trees, loops joined into them, numbered 0 … treeCount() − 1.
     int treeCount() const { return int(treeNodes_.size()); }
     int treeOf(int body) const { return treeOfBody_[body]; }
-    // The velocity change (six values per body) of every body of body's tree when an impulse
-    // (linear, then angular) acts on body and the tree's rows answer it: a column of the
-    // tree's inverse mass with its joints, W − W Jᵀ (J W Jᵀ + Γ)⁻¹ J W. Only that tree's bodies
-    // are written. Loop rows do not answer: what they would add is small beside the trees'.
-    void respond(int body, const Vector6& impulse, double* velocityChange);
+    // How bodies of one tree move when impulses act on them and the tree's rows answer: the
+    // blocks of the tree's inverse mass with its joints, W − W Jᵀ (J W Jᵀ + Γ)⁻¹ J W, between
+    // every two of `bodies` (all of one tree). answer[a * count + b] is the velocity change of
+    // bodies[a] (rows: linear, then angular) per unit impulse on bodies[b] (columns). Loop rows
+    // do not answer: what they would add is small beside the trees'.
+    using Block = std::array<double, 36>;  // row-major 6×6
+    void respond(const int* bodies, int count, Block* answer);
 
 private:
     // Every block is 6×6: a joint's block has its rows first and, below them, rows that are
     // not there (−1 on the diagonal, coupled to nothing), so that every product is of one
     // fixed size and vectorises.
-    using Block = std::array<double, 36>;
     using Vector = std::array<double, 6>;
     struct Body {
         double inverseMass;
@@ -140,7 +141,7 @@ private:
     std::vector<Visit> walk_;  // the trees breadth first, roots first
     std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring
     std::vector<Vector> work_;     // the solve vector, per node
-    std::vector<int> nodeOfBody_, nodeOfJoint_;
+    std::vector<int> nodeOfBody_, nodeOfJoint_;  // the node of each
     std::vector<int> adjacencyStart_, adjacency_, adjacencyFill_;  // the joints on each body
     std::vector<int> rootJoint_, rootHard_;
     std::vector<char> treeDone_;
@@ -149,7 +150,11 @@ private:
         int begin, end;
     };
     std::vector<NodeRange> treeNodes_;  // each tree's nodes, by tree
-    std::vector<double> respondRows_, respondImpulse_;
+    // respond: the nodes between the bodies asked about and their root, top down; which of
+    // them the impulse's own path to the root passes (by node); a block per node.
+    std::vector<int> respondNodes_, respondMark_, respondOnPath_, respondCarrying_;
+    std::vector<Block> respondPath_, respondAnswer_;
+    int respondStamp_ = 0;
 
     struct LoopRow {
         int row, joint;

@@ -83,8 +83,20 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
     for (std::size_t i = 0; i < touching_.size(); ++i)
         if (touching_[i].treeBody != JointTree::kWorld) touchingByTree_[touchingFill_[tree.treeOf(touching_[i].treeBody)]++] = int(i);
 
-    // Z between every two touching bodies of one tree, a column per unit impulse on each.
-    response_.resize(6 * std::size_t(tree.bodyCount()));
+    // Z between every two touching bodies of one tree, a tree at a time.
+    answerStart_.assign(tree.treeCount() + 1, 0);
+    for (int t = 0; t < tree.treeCount(); ++t) {
+        const int count = touchingStart_[t + 1] - touchingStart_[t];
+        answerStart_[t + 1] = answerStart_[t] + count * count;
+    }
+    answers_.resize(answerStart_.back());
+    for (int t = 0; t < tree.treeCount(); ++t) {
+        const int first = touchingStart_[t], count = touchingStart_[t + 1] - first;
+        if (count == 0) continue;
+        treeBodies_.clear();
+        for (int k = first; k < first + count; ++k) treeBodies_.push_back(touching_[touchingByTree_[k]].treeBody);
+        tree.respond(treeBodies_.data(), count, &answers_[answerStart_[t]]);
+    }
     for (std::size_t i = 0; i < touching_.size(); ++i) {
         Touching& from = touching_[i];
         from.firstCoupling = int(couplings_.size());
@@ -99,18 +111,10 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
             from.couplings = 1;
             continue;
         }
-        const int treeOfFrom = tree.treeOf(from.treeBody);
-        for (int k = touchingStart_[treeOfFrom]; k < touchingStart_[treeOfFrom + 1]; ++k) couplings_.push_back({touchingByTree_[k], {}});
-        from.couplings = int(couplings_.size()) - from.firstCoupling;
-        for (int d = 0; d < 6; ++d) {
-            Vector6 unit{};
-            unit[d] = 1;
-            tree.respond(from.treeBody, unit, response_.data());
-            for (int c = from.firstCoupling; c < from.firstCoupling + from.couplings; ++c) {
-                const double* moved = &response_[6 * std::size_t(touching_[couplings_[c].other].treeBody)];
-                for (int r = 0; r < 6; ++r) couplings_[c].z[r * 6 + d] = moved[r];
-            }
-        }
+        const int t = tree.treeOf(from.treeBody), first = touchingStart_[t], count = touchingStart_[t + 1] - first;
+        const int column = int(std::find(&touchingByTree_[first], &touchingByTree_[first] + count, int(i)) - &touchingByTree_[first]);
+        for (int k = 0; k < count; ++k) couplings_.push_back({touchingByTree_[first + k], answers_[answerStart_[t] + k * count + column]});
+        from.couplings = count;
     }
     // Each row's pushes, Z·Jᵀ for each body a side of it moves, and its K on that inverse
     // mass: J_a Z_aa J_a + J_b Z_bb J_b + the two cross terms.

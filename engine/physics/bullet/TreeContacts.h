@@ -44,6 +44,8 @@ public:
     void take(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts, btConstraintArray& frictions,
               const std::vector<int>& treeBodyOf, JointTree& tree);
     bool empty() const { return rows_.empty(); }
+    // Whether Bullet's contact row `contact` was taken (and its friction with it).
+    bool took(int contact) const { return rowOfContact_[contact] >= 0; }
     // Rounds over the rows taken; the impulses found then act on their bodies.
     void solve(btAlignedObjectArray<btSolverBody>& bodies);
     // The rows back into Bullet's pools, with their impulses, for its write-back.
@@ -51,7 +53,7 @@ public:
 
 private:
     using Vector6 = JointTree::Vector6;
-    using Block = std::array<double, 36>;  // row-major: velocity change of one body per impulse on another
+    using Block = JointTree::Block;  // velocity change of one body (rows) per impulse on another (columns)
 
     struct Touching {
         int solverBody;
@@ -94,7 +96,8 @@ private:
     std::vector<Coupling> couplings_;
     std::vector<Row> rows_;
     std::vector<Push> pushes_;
-    std::vector<double> response_;
+    std::vector<int> answerStart_, treeBodies_;  // Z of each tree's touching bodies, by tree
+    std::vector<Block> answers_;
     std::vector<int> group_;                                  // union-find over touching_
     std::vector<int> groupStart_, groupFill_, groupRows_;     // the rows by group
 };
