@@ -10,10 +10,12 @@
 #include "engine/ui/Slider.h"
 #include "game/control/KT_Controller.h"
 #include "game/control/KT_Inputs.h"
+#include "game/match/DefeatedOpponentRemover.h"
 #include "game/match/KT_DemoManager.h"
 #include "game/match/SliderManager.h"
 #include "game/match/VQPauseGame.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -108,26 +110,36 @@ TEST_F(MatchWorld, AnUnlimitedLevelHidesItsWaveLabelAndNeverEnds) {
 }
 
 // The soak of the benchmarks in short: an unlimited level played by itself for three minutes.
-// Defeated opponents are cleared away, so the arena never holds more than the player, the
-// opponent being fought and the last one fallen; a fallen player's level is restarted.
+// Defeated opponents are cleared away, so the arena holds only the player, the opponent being
+// fought and those fallen in the last few seconds, and a fallen player's level is restarted.
+// How many lie fallen at once turns on how fast the waves go down; what must hold is that each
+// goes within its removal time.
 TEST_F(MatchWorld, AnUnlimitedLevelPlayedByItselfKeepsItsArenaClear) {
     start(3, {.unlimited = true});
     enterAutoplay(*engine);
-    std::size_t most = 0;
-    int defeats = 0, lastWave = 1;
-    for (int frame = 0; frame < 180 * 60; ++frame) {
+    constexpr int kFramesPerSecond = 60;
+    const int removalFrames = int((DefeatedOpponentRemover{}.removeAfter + 1) * kFramesPerSecond);
+    std::map<const KT_State*, int> fallenAt;  // each fallen fighter there, and the frame it fell
+    int defeats = 0, lastWave = 1, longestLying = 0;
+    for (int frame = 0; frame < 180 * kFramesPerSecond; ++frame) {
         frames(1);
-        most = std::max(most, engine->findComponents<KT_State>().size());
+        std::map<const KT_State*, int> fallen;
+        for (const KT_State* state : engine->findComponents<KT_State>())
+            if (!state->isAlive) fallen[state] = fallenAt.contains(state) ? fallenAt[state] : frame;
+        fallenAt = std::move(fallen);
+        for (const auto& [state, at] : fallenAt)
+            if (state != player().state.get()) longestLying = std::max(longestLying, frame - at);
         defeats += std::max(0, level().currentWave - lastWave);
         lastWave = level().currentWave;
         if (!player().state->isAlive) {
             game().RestartScene();
             frames(1);
             lastWave = 1;
+            fallenAt.clear();
         }
     }
     EXPECT_GE(defeats, 1) << "opponents fall and are replaced";
-    EXPECT_LE(most, 3u);
+    EXPECT_LE(longestLying, removalFrames) << "a defeated opponent is cleared away";
     for (kn::RigidBody* body : engine->findComponents<kn::RigidBody>())
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(std::isfinite(body->position()[i])) << body->object().name;
 }
