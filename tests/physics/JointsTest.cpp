@@ -244,7 +244,7 @@ TEST_F(Joints, TheExactSolveClosesAnAnchorMovedAwayWithinTheStep) {
 // shin's sweep stops it at the floor a fifth of the way down; the thigh, too slow to be swept,
 // goes the whole way, its knee end below the floor. The projection after the step then closes
 // the knee on the shin where it stopped, not by pushing the shin into the floor, which the
-// check for tunnelling forbids (it kept the knee 130 mm open).
+// check for tunnelling forbids (that kept the knee 124 mm open).
 TEST_F(Joints, ALegWhippedOntoTheFloorKeepsItsKneeShut) {
     world.setJointSolve(PhysicsWorld::JointSolve::Exact);
     world.setGravity(Vec3(0));
