@@ -239,5 +239,41 @@ TEST_F(Joints, TheExactSolveClosesAnAnchorMovedAwayWithinTheStep) {
     EXPECT_LT(lock.anchorGap(), 1e-4f);
 }
 
+// A leg swung down onto the floor in one step, as a stiff hip drive swings a fallen fighter's:
+// pelvis, thigh and shin level 6 cm over the floor, turning down about the hip at 35 rad/s. The
+// shin's sweep stops it at the floor a fifth of the way down; the thigh, too slow to be swept,
+// goes the whole way, its knee end below the floor. The projection after the step then closes
+// the knee on the shin where it stopped, not by pushing the shin into the floor, which the
+// check for tunnelling forbids (that kept the knee 124 mm open).
+TEST_F(Joints, ALegWhippedOntoTheFloorKeepsItsKneeShut) {
+    world.setJointSolve(PhysicsWorld::JointSolve::Exact);
+    world.setGravity(Vec3(0));
+    floor();
+    constexpr float kHeight = 0.126f;
+    RigidBody& pelvis = box("pelvis", Vec3(-0.1f, kHeight, 0), Vec3(0.2f, 0.2f, 0.3f), 13);
+    RigidBody& thigh = box("thigh", Vec3(0.21f, kHeight, 0), Vec3(0.42f, 0.15f, 0.15f), 7);
+    RigidBody& shin = box("shin", Vec3(0.63f, kHeight, 0), Vec3(0.42f, 0.06f, 0.12f), 4.2f);
+    shin.continuousCollision = true;
+    D6Joint& hip = heldToTheWorld(thigh);
+    hip.connectedBody = pelvis;
+    hip.anchor = Vec3(-0.21f, 0, 0);
+    D6Joint& knee = heldToTheWorld(shin);
+    knee.connectedBody = thigh;
+    knee.anchor = Vec3(-0.21f, 0, 0);
+    step();
+    const Vec3 spin(0, 0, -35);  // rad/s, about the hip
+    const Vec3 hipPoint(0, kHeight, 0);
+    for (RigidBody* part : {&pelvis, &thigh, &shin}) {
+        part->setAngularVelocity(spin);
+        part->setVelocity(glm::cross(spin, part->position() - hipPoint));
+    }
+    for (int i = 0; i < 10; ++i) {
+        step();
+        EXPECT_LT(knee.anchorGap(), 0.001f) << "step " << i;
+        EXPECT_LT(hip.anchorGap(), 0.001f) << "step " << i;
+        EXPECT_GT(shin.position().y, -0.03f) << "step " << i;  // not through the floor: half its thickness
+    }
+}
+
 }  // namespace
 }  // namespace kn::test

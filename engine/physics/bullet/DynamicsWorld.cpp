@@ -167,20 +167,30 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
 // stopped one body at a floor and not the next is far enough to carry it through: a body moved
 // further than its integration would sweep stops where its move meets a static collider.
 // (Moving ones it may pass: it closes its joints on a neighbour it overlaps, and the contact
-// solve parts them.)
+// solve parts them.) A body so stopped holds where it stopped, and the projection runs again
+// for the rest of its tree, which then closes its joints on it: left to the one pass, a leg
+// swung down onto the floor at 30 m/s, its shin stopped by the sweep a fifth of the way and the
+// thigh not, kept its knee 133 mm open.
 void DynamicsWorld::projectWithoutTunnelling() {
-    unprojected_.resize(m_nonStaticRigidBodies.size());
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) unprojected_[i] = m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin();
-    projection_.project(*this);
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody& body = *m_nonStaticRigidBodies[i];
-        const btVector3 end = body.getWorldTransform().getOrigin();
-        if ((end - unprojected_[i]).length2() <= body.getCcdSquareMotionThreshold()) continue;
-        const btScalar fraction = sweptFraction(body, kSweepStaticOnly, unprojected_[i], end);
-        if (fraction >= 1) continue;
-        btTransform pose = body.getCenterOfMassTransform();
-        pose.setOrigin(unprojected_[i].lerp(end, fraction));
-        body.setCenterOfMassTransform(pose);
+    pinned_.clear();
+    for (int pass = 0; pass < kProjectionPasses; ++pass) {
+        unprojected_.resize(m_nonStaticRigidBodies.size());
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) unprojected_[i] = m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin();
+        projection_.project(*this, pinned_);
+        bool stopped = false;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            const btVector3 end = body.getWorldTransform().getOrigin();
+            if ((end - unprojected_[i]).length2() <= body.getCcdSquareMotionThreshold()) continue;
+            const btScalar fraction = sweptFraction(body, kSweepStaticOnly, unprojected_[i], end);
+            if (fraction >= 1) continue;
+            btTransform pose = body.getCenterOfMassTransform();
+            pose.setOrigin(unprojected_[i].lerp(end, fraction));
+            body.setCenterOfMassTransform(pose);
+            pinned_.push_back(&body);
+            stopped = true;
+        }
+        if (!stopped) return;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace kn::physics {
 
 // The step's islands of bodies, handed to the solver in batches as Bullet's own island callback
@@ -63,6 +65,10 @@ private:
 
     btAlignedObjectArray<btVector3> stepStarts_;  // each moving body's position before the solve
     btAlignedObjectArray<btVector3> unprojected_;  // and before the joint projection
+    // Bodies a static collider stopped in the projection, held where they stopped in its next
+    // pass; at most this many passes.
+    static constexpr int kProjectionPasses = 3;
+    std::vector<const btRigidBody*> pinned_;
     IslandBatches islands_;
 
     JointProjection projection_;

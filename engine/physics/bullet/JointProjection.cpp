@@ -38,7 +38,7 @@ int JointProjection::findSet(int body) {
     return body;
 }
 
-void JointProjection::gather(btDiscreteDynamicsWorld& world) {
+void JointProjection::gather(btDiscreteDynamicsWorld& world, const std::vector<const btRigidBody*>& pinned) {
     bodies_.clear();
     set_.clear();
     joints_.clear();
@@ -54,6 +54,9 @@ void JointProjection::gather(btDiscreteDynamicsWorld& world) {
         if (ia >= 0 && ib >= 0) set_[findSet(ia)] = findSet(ib);
     }
     open_.assign(bodies_.size(), 1);
+    pinned_.assign(bodies_.size(), 0);
+    for (const btRigidBody* body : pinned)
+        if (const int id = body->getCompanionId(); id >= 0 && id < int(bodies_.size()) && bodies_[id] == body) pinned_[id] = 1;
 }
 
 bool JointProjection::round(btScalar within) {
@@ -85,7 +88,7 @@ bool JointProjection::round(btScalar within) {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         if (!open_[findSet(int(i))]) continue;
         constexpr double turn = 1 / (kTurnRadius * kTurnRadius);
-        treeBody_[i] = tree_.addBody(1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
+        treeBody_[i] = tree_.addBody(pinned_[i] ? kPinnedShift : 1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
     }
     for (std::size_t j = 0; j < joints_.size(); ++j) {
         const Held& joint = joints_[j];
@@ -117,8 +120,8 @@ bool JointProjection::round(btScalar within) {
     return true;
 }
 
-void JointProjection::project(btDiscreteDynamicsWorld& world) {
-    gather(world);
+void JointProjection::project(btDiscreteDynamicsWorld& world, const std::vector<const btRigidBody*>& pinned) {
+    gather(world, pinned);
     btScalar within = kProjectAbove;
     for (int r = 0; r < kMaxRounds && round(within); ++r) within = kProjectedWithin;
     for (btRigidBody* body : bodies_) body->setCompanionId(-1);

@@ -44,8 +44,13 @@ public:
     static constexpr double kTurnRadius = 0.3;  // m, see above
     static constexpr int kMaxRounds = 3;
 
-    // After the bodies have been integrated: closes the held rows of every joint of ours.
-    void project(btDiscreteDynamicsWorld& world);
+    // Weight of a pinned body's shift against an unpinned one's (see project).
+    static constexpr double kPinnedShift = 1e-6;
+
+    // After the bodies have been integrated: closes the held rows of every joint of ours. The
+    // pinned bodies keep their centres (their shifts weigh 1/kPinnedShift as much) and only
+    // turn, so that their neighbours come to them.
+    void project(btDiscreteDynamicsWorld& world, const std::vector<const btRigidBody*>& pinned = {});
 
 private:
     struct Held {
@@ -54,7 +59,7 @@ private:
     };
     // The joints of ours and their moving bodies (as indices into bodies_), and which trees of
     // them stand open.
-    void gather(btDiscreteDynamicsWorld& world);
+    void gather(btDiscreteDynamicsWorld& world, const std::vector<const btRigidBody*>& pinned);
     // One round on the open trees; whether any of their rows was still open past `within`.
     bool round(btScalar within);
     int bodyIndex(btRigidBody& body);
@@ -63,6 +68,7 @@ private:
     std::vector<btRigidBody*> bodies_;
     std::vector<int> set_;
     std::vector<char> open_;  // by set: this tree is being moved
+    std::vector<char> pinned_;  // by body
     std::vector<Held> joints_;
     JointTree tree_;
     std::vector<int> treeBody_;  // by body index, in the tree being solved
