@@ -33,6 +33,12 @@ constexpr float kSoleFriction = 0.3f;
 // Leg and foot dampers, N·m·s per radian: at 1000 the stepping leg trails behind the body
 // instead of swinging ahead, and a fighter landing flat from the ledge bounces 3 m up.
 constexpr float kLegDamper = 300;
+// The most a hip's own drive pulls with, N·m. Carrying the body takes about 140 of a hip. Over
+// eight autoplayed minutes the pelvis rose at most 2.0 m at 500, 2.3 at 800, but 6.8 at 900
+// (a landing folds the legs to their limits and the drives straighten them). At 500 a fighter
+// took a second longer to stand after landing a jump, and an idle player's legs struck the
+// opponent; the walk keeps its speed at either.
+constexpr float kHipMaximumForce = 800;
 
 }  // namespace
 
@@ -309,6 +315,10 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     auto& hub = fighter.addComponent<KT_Dependencies>();
     auto& rig = fighter.addComponent<KT_Player>();
     rig.legLeftDamper = rig.legRightDamper = rig.footLeftDamper = rig.footRightDamper = kLegDamper;
+    // A hip drive put back on a leg folded under the body or pressed against the other fighter,
+    // a radian from its target, held about 15 kJ in its spring unlimited and threw the fighter
+    // up to 23 m (see kHipMaximumForce).
+    rig.legMaximumForce = kHipMaximumForce;
     auto& state = fighter.addComponent<KT_State>();
     auto& procedural = fighter.addComponent<KT_Procedural>();
     auto& controller = fighter.addComponent<KT_Controller>();

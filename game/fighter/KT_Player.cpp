@@ -21,6 +21,7 @@ void KT_Player::onCreated() {
     // bodyPose, armsPose, grab, ragdoll.
     noJointDrive = driveRecord(noSpring, noDamper);
     for (const BodyPartEntry& part : kBodyParts) this->*part.jointDrive = driveRecord(this->*part.spring, this->*part.damper);
+    legLeftJointDrive.maximumForce = legRightJointDrive.maximumForce = legMaximumForce;
     bodyPoseJointDrive = driveRecord(bodyPoseSpring, bodyPoseDamper);
     armsPoseJointDrive = driveRecord(armsPoseSpring, armsPoseDamper);
     grabJointDrive = driveRecord(grabSpring, grabDamper);

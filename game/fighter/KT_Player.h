@@ -12,6 +12,7 @@
 #include "engine/physics/JointDrive.h"
 #include "engine/physics/RigidBody.h"
 
+#include <cmath>
 #include <vector>
 
 class KT_Player : public kn::Component {
@@ -31,6 +32,8 @@ public:
     float rootDamper = 1000, bodyLowerDamper = 1000, bodyUpperDamper = 1000, headDamper = 100;
     float armLeftDamper = 500, armRightDamper = 500, handLeftDamper = 500, handRightDamper = 500;
     float legLeftDamper = 1000, legRightDamper = 1000, footLeftDamper = 1000, footRightDamper = 1000;
+    // The most torque either hip's own drive pulls with, N·m (unlimited by default).
+    float legMaximumForce = INFINITY;
     // Built when created from the pairs above.
     kn::JointDrive rootJointDrive, bodyLowerJointDrive, bodyUpperJointDrive, headJointDrive, armLeftJointDrive,
         armRightJointDrive, handLeftJointDrive, handRightJointDrive, legLeftJointDrive, legRightJointDrive,

@@ -81,11 +81,13 @@ assert "script line 1" in done.stderr and "no part 'Head' of 'Nobody'" in done.s
 assert "script line 3" in done.stderr, done.stderr  # the head is gone by then
 
 # Both hands reach as the opponent walks into the player: one of these starts gets hold of it,
-# and the opponent's pelvis is carried up past 1.5 m (0.97 standing). The frames of the 1.2 s
+# and the opponent's pelvis is carried up past 1.3 m (0.97 standing). The frames of the 1.2 s
 # start showed the player holding the whole opponent above its head. Which start gets hold
 # turns on how the opponent's blows meet the player: the pelvis rises half a second after the
 # opponent's kick, with its knee raised against the player (1.1 and 1.2 s until kicks were
-# thrown up the body; 1.6 and 1.7 s since).
+# thrown up the body; 1.6 and 1.7 s since). Past 1.5 m it rose only while the kicking leg's
+# unlimited hip drive threw the opponent up; with the hips' drives limited the best start, 1.0 s,
+# carries the pelvis to 1.45 m.
 lifted = []
 for start in (0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7):
     name = f"grab_{start}"
@@ -93,7 +95,7 @@ for start in (0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7):
                              "5.0 mouse up left", "5.0 mouse up right"], options=["--joint-solve", "exact"])
     report_trace = run["Opponent"]["trace"]
     held = [point[2] for point in report_trace if start < point[0] < 5.0]
-    if max(held) > 1.5:
+    if max(held) > 1.3:
         lifted.append(start)
     for fighter in run.values():
         assert fighter["max_joint_gap_mm"] < 10, (name, fighter["name"], fighter["max_joint_gap_mm"])

@@ -10,12 +10,13 @@ namespace {
 struct PartCase {
     const char* object;  // the part's object under Player_Container
     float spring, damper;
+    float maximumForce = INFINITY;
 };
-// Canonical order, with the default drive of each part.
+// Canonical order, with the default drive of each part: only the hips' torque is limited.
 const PartCase kParts[] = {
-    {"Root", 60000, 1000},      {"Body_Lower", 15000, 1000}, {"Body_Upper", 10000, 1000}, {"Head", 500, 100},
-    {"Arm_Left", 5000, 500},    {"Arm_Right", 5000, 500},    {"Hand_Left", 5000, 500},    {"Hand_Right", 5000, 500},
-    {"Leg_Left", 30000, 300},   {"Leg_Right", 30000, 300},   {"Foot_Left", 30000, 300},   {"Foot_Right", 30000, 300},
+    {"Root", 60000, 1000},         {"Body_Lower", 15000, 1000},    {"Body_Upper", 10000, 1000}, {"Head", 500, 100},
+    {"Arm_Left", 5000, 500},       {"Arm_Right", 5000, 500},       {"Hand_Left", 5000, 500},    {"Hand_Right", 5000, 500},
+    {"Leg_Left", 30000, 300, 800}, {"Leg_Right", 30000, 300, 800}, {"Foot_Left", 30000, 300},   {"Foot_Right", 30000, 300},
 };
 
 using Rig = FighterWorld;
@@ -34,7 +35,7 @@ TEST_F(Rig, EveryJointPullsWithItsOwnPartsDriveInCanonicalOrder) {
         EXPECT_EQ(joint->body(), (f.rig.*part.physics).get());
         EXPECT_EQ(joint->slerpDrive.positionSpring, kParts[i].spring);
         EXPECT_EQ(joint->slerpDrive.positionDamper, kParts[i].damper);
-        EXPECT_TRUE(std::isinf(joint->slerpDrive.maximumForce));
+        EXPECT_EQ(joint->slerpDrive.maximumForce, kParts[i].maximumForce);
         EXPECT_EQ(joint->slerpDrive, f.rig.*part.jointDrive);
     }
     // The root joint hangs from the world; every other from the part above it.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """--autoplay through the real binary: with no input at all, the simple AI fights for the player as
 it does for the opponent, so over a minute in the sandbox both land blows and, in most fights, both
-lose hit points, and no fighter's body is ever NaN. Without --autoplay the opponent loses no hit points (the player
-strikes nothing; it only takes blows), which shows the option is what does it."""
+lose hit points, no fighter's body is ever NaN and no pelvis is thrown high into the air. Without
+--autoplay the opponent loses no hit points (the player strikes nothing; it only takes blows),
+which shows the option is what does it."""
 import os
 import sys
 
@@ -21,11 +22,18 @@ def fighters(name, options):
 # hit points (seeds 1 to 8, measured: seven of eight; at seed 1 five blows land on each, none on
 # a part or with a piece the damage table scores). No body is ever NaN.
 SEEDS = ["1", "2", "3", "4"]
+MAX_PELVIS_RISE = 1.5  # m, from 0.97 standing to under 2.5
 both_hurt = 0
 for seed in SEEDS:
     fight = fighters("autoplay_" + seed, ["--autoplay", "--seed", seed])
     for name, fighter in fight.items():
         assert not fighter["non_finite_bodies"], (seed, name, "NaN in a body")
+        # The pelvis stands 0.97 m up and a jump lifts it about half a metre more: a leg's drive
+        # put back on a folded or blocked leg once threw fighters up to 23 m. Measured from
+        # where the pelvis starts, for the fighter that starts on the ledge.
+        start = fighter["trace"][0][2]
+        t, _, height, _, _ = max(fighter["trace"], key=lambda sample: sample[2])
+        assert height - start < MAX_PELVIS_RISE, (seed, name, "pelvis thrown %.2f m up at %.2f s" % (height, t))
     assert fight["Player"]["player"], "the autoplayed fighter is still the player's"
     for name in ("Player", "Opponent"):
         fighter = fight[name]

@@ -234,6 +234,27 @@ TEST_F(Drive, AChainOfTwelveHoldsItsPoseWithItsJointsShut) {
     }
 }
 
+// A drive with a maximum force pulls with no more than that, however far its target: a 6 kg
+// box released 90 degrees from its target turns as that torque alone would turn it.
+TEST_F(Drive, AMaximumForceBoundsTheDrivesTorque) {
+    world.setGravity(Vec3(0));
+    RigidBody& body = box("part", Vec3(0, 1, 0), Vec3(0.3f, 0.8f, 0.3f), 6);
+    body.maxAngularVelocity = 1000;
+    auto& joint = body.object().addComponent<D6Joint>();
+    joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
+    const float limit = 20;
+    joint.slerpDrive = {30000, 300, limit};
+    step();
+    const float inertia = body.inertiaTensor().x;
+    joint.targetRotation = inverse(angleAxis(90, kRight));
+    for (int n = 1; n <= 8; ++n) {  // 0.7 of the 90 degrees turned, the spring still past its limit
+        step();
+        SCOPED_TRACE(testing::Message() << "step " << n);
+        EXPECT_LE(glm::length(joint.currentTorque()), limit * 1.001f);
+        EXPECT_NEAR(body.angularVelocity().x, limit * kStep * n / inertia, 0.01f * limit * kStep * n / inertia);
+    }
+}
+
 // Held out sideways four of the links bend under their weight but stay joined. Converged,
 // the drives would hold the tip within 2 mm; the iterations leave it about 3 cm low.
 TEST_F(Drive, AnArmHeldOutStaysJoinedAndNearlyStraight) {

@@ -67,11 +67,17 @@ namespace {
 
 bool movesInTheSolve(const btSolverBody& body) { return body.m_originalBody && body.m_originalBody->getInvMass() > 0; }
 
-// Rows without bounds: anchors, locked axes and drives without a force limit. A limit, a
-// linear limit or a limited drive is an inequality and stays with the sweeps.
-bool isEqualityRow(const btSolverConstraint& row) {
-    return row.m_lowerLimit <= -SIMD_INFINITY && row.m_upperLimit >= SIMD_INFINITY && row.m_jacDiagABInv > 0;
+// Rows the trees solve: anchors, locked axes and every drive. A drive with a force limit is
+// solved with them and held at its limit where they would take it past it (holdRowsPastLimits);
+// left to the sweeps, a fighter's leg drives limited at 300 N·m, or at 1e7 that they never
+// reach, were solved so loosely that the fighter drifted 7 cm in a minute standing. A limit or a
+// linear limit is an inequality and stays with the sweeps.
+bool takenByTree(const btSolverConstraint& row, const JointConstraint& joint, int j) {
+    if (row.m_jacDiagABInv <= 0) return false;
+    return joint.softness(j) > 0 || (row.m_lowerLimit <= -SIMD_INFINITY && row.m_upperLimit >= SIMD_INFINITY);
 }
+
+bool isBounded(const btSolverConstraint& row) { return row.m_lowerLimit > -SIMD_INFINITY || row.m_upperLimit < SIMD_INFINITY; }
 
 JointTree::Vector6 jacobian(const btVector3& linear, const btVector3& angular) {
     return {linear.x(), linear.y(), linear.z(), angular.x(), angular.y(), angular.z()};
@@ -83,13 +89,23 @@ JointTree::Vector6 jacobian(const btVector3& linear, const btVector3& angular) {
 // tree closes a loop. Rebuilt at every step, so that a joint made, broken or moved to another
 // body in play is in the right tree at once.
 void DriveSolver::buildTrees() {
+    heldRow_.assign(m_tmpSolverNonContactConstraintPool.size(), 0);
+    addTreeRows();
+    if (treeRows_.empty()) return;
+    sweptJointRows_.clear();
+    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j)
+        if (m_tmpSolverNonContactConstraintPool[j].m_overrideNumSolverIterations > 0) sweptJointRows_.push_back(j);
+}
+
+void DriveSolver::addTreeRows() {
     tree_.clear();
     treeRows_.clear();
+    boundedRows_.clear();
     rowError_.clear();
     rowSoftness_.clear();
     solverBodyOfTreeBody_.clear();
     treeBodyOfSolverBody_.assign(m_tmpSolverBodyPool.size(), JointTree::kWorld);
-    auto treeBody = [this](int solverBody) {
+    auto treeBody = [&](int solverBody) {
         if (!movesInTheSolve(m_tmpSolverBodyPool[solverBody])) return JointTree::kWorld;
         int& body = treeBodyOfSolverBody_[solverBody];
         if (body == JointTree::kWorld) {
@@ -100,16 +116,24 @@ void DriveSolver::buildTrees() {
         }
         return body;
     };
+    auto held = [this](const btSolverConstraint& row) { return heldRow_[&row - &m_tmpSolverNonContactConstraintPool[0]] != 0; };
+    auto taken = [&](const btSolverConstraint& row, const JointConstraint& joint, int j) {
+        return takenByTree(row, joint, j) && !held(row);
+    };
     forEachJoint([&](btSolverConstraint* rows, JointConstraint& joint, int count) {
-        if (count == 0 || std::none_of(rows, rows + count, isEqualityRow)) return;
+        bool any = false;
+        for (int j = 0; j < count; ++j) any = any || taken(rows[j], joint, j);
+        if (!any) return;
         const int a = treeBody(rows[0].m_solverBodyIdA), b = treeBody(rows[0].m_solverBodyIdB);
         if (tree_.addJoint(a, b) == JointTree::kWorld) return;
         // Beyond six rows (a limit closed to one angle beside a drive on the same axis) the
         // rest are redundant: they stay with the sweeps.
-        for (int j = 0, taken = 0; j < count && taken < JointTree::kMaxRowsPerJoint; ++j) {
+        for (int j = 0, added = 0; j < count; ++j) {
             btSolverConstraint& row = rows[j];
-            if (!isEqualityRow(row)) continue;
-            ++taken;
+            if (held(row)) row.m_overrideNumSolverIterations = 0;  // pulls with its limit, fixed
+            if (!taken(row, joint, j) || added == JointTree::kMaxRowsPerJoint) continue;
+            ++added;
+            if (isBounded(row)) boundedRows_.push_back(int(treeRows_.size()));
             const btScalar gamma = joint.softness(j);
             tree_.addRow({jacobian(row.m_contactNormal1, row.m_relpos1CrossNormal),
                           jacobian(row.m_contactNormal2, row.m_relpos2CrossNormal), gamma});
@@ -120,9 +144,6 @@ void DriveSolver::buildTrees() {
         }
     });
     if (treeRows_.empty()) return;
-    sweptJointRows_.clear();
-    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j)
-        if (m_tmpSolverNonContactConstraintPool[j].m_overrideNumSolverIterations > 0) sweptJointRows_.push_back(j);
     tree_.factor();
     residual_.resize(treeRows_.size());
     impulse_.resize(treeRows_.size());
@@ -155,6 +176,40 @@ btScalar DriveSolver::solveTrees(Drives drives) {
         body.m_deltaAngularVelocity += btVector3(btScalar(dv[3]), btScalar(dv[4]), btScalar(dv[5]));
     }
     return btScalar(largest);
+}
+
+// A drive with a force limit is solved with the trees like any other until the trees take it
+// past its limit: from then on, for the rest of the step, it pulls with its limit as a fixed
+// impulse, and the trees are built again without it, and the contacts' answer with them: a
+// contact that still counted on the held drive overshot, and two fighters in a clinch with their
+// hips limited at 500 N·m were thrown 40 m apart. The first check comes after the trees' first
+// answer, before any contact:
+// so a stiff drive given a target far from its pose (a leg's drive restored while the leg lies
+// folded under the body) pulls no harder than its limit from the first step on, and one pressed
+// past it by a contact gives way within the step.
+// The trees answer each hold at once, so that no anchor is left with the held impulse's share
+// unanswered when the sweeps end.
+void DriveSolver::holdRowsPastLimits() {
+    for (;;) {  // each round holds one row more at least, so the rounds end
+        bool held = false;
+        for (int k : boundedRows_) {
+            btSolverConstraint& row = *treeRows_[k];
+            if (row.m_appliedImpulse <= row.m_upperLimit && row.m_appliedImpulse >= row.m_lowerLimit) continue;
+            const btScalar change = std::clamp(row.m_appliedImpulse, row.m_lowerLimit, row.m_upperLimit) - row.m_appliedImpulse;
+            row.m_appliedImpulse += change;
+            btSolverBody& a = m_tmpSolverBodyPool[row.m_solverBodyIdA];
+            btSolverBody& b = m_tmpSolverBodyPool[row.m_solverBodyIdB];
+            a.internalApplyImpulse(row.m_contactNormal1 * a.internalGetInvMass(), row.m_angularComponentA, change);
+            b.internalApplyImpulse(row.m_contactNormal2 * b.internalGetInvMass(), row.m_angularComponentB, change);
+            heldRow_[&row - &m_tmpSolverNonContactConstraintPool[0]] = 1;
+            held = true;
+        }
+        if (!held) return;
+        const int trees = tree_.treeCount();
+        addTreeRows();
+        if (tree_.treeCount() == trees) treeContacts_.answerAgain(m_tmpSolverBodyPool, tree_);
+        solveTrees(Drives::Pull);
+    }
 }
 
 void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
@@ -195,9 +250,14 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
     const btScalar swept = sweep(iteration, info);
     // The contacts are solved on the trees' answer to them, from velocities the trees already
     // hold: the first time round the drives' new targets and the step's forces are not in yet.
-    if (iteration == 0 && !treeContacts_.empty()) solveTrees(Drives::Pull);
+    if (iteration == 0 && !treeContacts_.empty()) {
+        solveTrees(Drives::Pull);
+        holdRowsPastLimits();
+    }
     treeContacts_.solve(m_tmpSolverBodyPool);
-    return std::max(swept, solveTrees(Drives::Pull));
+    const btScalar changed = solveTrees(Drives::Pull);
+    holdRowsPastLimits();
+    return std::max(swept, changed);
 }
 
 // Bullet's sweep (btSequentialImpulseConstraintSolver::solveSingleIteration without a random

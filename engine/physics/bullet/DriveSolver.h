@@ -12,10 +12,11 @@
 // hands each row its impulse, for joint forces and breaking.
 //
 // Gauss–Seidel does not converge on a jointed tree of twelve bodies in any affordable number
-// of sweeps, so the equality rows of our joints (anchors, locked axes, drives without a force
-// limit) are solved exactly instead, tree by tree (JointTree), inside each sweep:
-//   1. Bullet's sweep over what stays iterative: contacts, friction, limits and rows with
-//      bounds. The rows of a joint that closes a loop (a prop held in both hands) are solved
+// of sweeps, so the equality rows of our joints (anchors, locked axes, drives; a drive with a
+// force limit is held at it where it would pass it) are solved exactly instead, tree by tree
+// (JointTree), inside each sweep:
+//   1. Bullet's sweep over what stays iterative: contacts, friction, limits and linear
+//      limits. The rows of a joint that closes a loop (a prop held in both hands) are solved
 //      with the trees, through the Schur complement JointTree explains.
 //   1b. The contacts and friction rows on the trees (TreeContacts), which Bullet's sweep
 //      passes by.
@@ -67,6 +68,10 @@ private:
     // Puts the equality rows of every tree of jointed dynamic bodies into the tree and factors
     // it; Bullet's sweeps then pass those rows by.
     void buildTrees();
+    // The rows into the tree, but those held at their limits, and the factor.
+    void addTreeRows();
+    // Holds at its limit every drive row that the trees took past it (see the definition).
+    void holdRowsPastLimits();
     // Step 2 above: one exact solve of every tree; the largest change of impulse, squared.
     // Drives::Yield asks nothing new of the drive rows (their residual taken as 0), so that
     // they only give way to the hard rows.
@@ -84,6 +89,8 @@ private:
     std::vector<btSolverConstraint*> treeRows_;   // in the tree's row order
     std::vector<double> rowError_, rowSoftness_;  // rhs/D and γ of each tree row
     std::vector<double> residual_, impulse_, velocityChange_;
+    std::vector<int> boundedRows_;  // tree rows with a force limit
+    std::vector<char> heldRow_;     // by joint row of the pool: held at its limit this step
     std::vector<int> sweptJointRows_, sweptContacts_, sweptFrictions_;  // what Bullet's sweep solves, by pool
 };
 

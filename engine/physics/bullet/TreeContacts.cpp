@@ -82,7 +82,16 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
     touchingByTree_.resize(touchingStart_.back());
     for (std::size_t i = 0; i < touching_.size(); ++i)
         if (touching_[i].treeBody != JointTree::kWorld) touchingByTree_[touchingFill_[tree.treeOf(touching_[i].treeBody)]++] = int(i);
+    answer(bodies, tree);
+    group();
+}
 
+void TreeContacts::answerAgain(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree) {
+    if (!rows_.empty()) answer(bodies, tree);
+}
+
+void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree) {
+    couplings_.clear();
     // Z between every two touching bodies of one tree, a tree at a time.
     answerStart_.assign(tree.treeCount() + 1, 0);
     for (int t = 0; t < tree.treeCount(); ++t) {
@@ -138,7 +147,6 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
                 if (r.body[side] == pushes_[p].body) k += dot(r.jacobian[side], pushes_[p].velocity);
         r.inverseK = k > 0 ? 1 / k : 0;
     }
-    group();
 }
 
 int TreeContacts::groupOf(int touching) {

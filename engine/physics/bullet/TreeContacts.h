@@ -43,6 +43,8 @@ public:
     // them by, and works out Z for the bodies they touch. After the trees are factored.
     void take(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts, btConstraintArray& frictions,
               const std::vector<int>& treeBodyOf, JointTree& tree);
+    // Works out Z again, on the same forest with other rows (a drive dropped from its tree).
+    void answerAgain(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree);
     bool empty() const { return rows_.empty(); }
     // Whether Bullet's contact row `contact` was taken (and its friction with it).
     bool took(int contact) const { return rowOfContact_[contact] >= 0; }
@@ -82,6 +84,8 @@ private:
     };
 
     int touchingOf(int solverBody, btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf);
+    // Z, the couplings and pushes it makes, and each row's K on it.
+    void answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree);
     void group();
     int groupOf(int touching);
     // Rounds over the rows groupRows_[first, end) until they settle.
