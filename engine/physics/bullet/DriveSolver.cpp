@@ -183,10 +183,9 @@ btScalar DriveSolver::solveTrees(Drives drives) {
 // impulse, and the trees are built again without it, and the contacts' answer with them: a
 // contact that still counted on the held drive overshot, and two fighters in a clinch with their
 // hips limited at 500 N·m were thrown 40 m apart. The first check comes after the trees' first
-// answer, before any contact:
-// so a stiff drive given a target far from its pose (a leg's drive restored while the leg lies
-// folded under the body) pulls no harder than its limit from the first step on, and one pressed
-// past it by a contact gives way within the step.
+// answer, before any contact, so that a stiff drive given a target far from its pose (a leg's
+// drive restored while the leg lies folded under the body) pulls no harder than its limit from
+// the first step on; one pressed past it by a contact gives way within the step.
 // The trees answer each hold at once, so that no anchor is left with the held impulse's share
 // unanswered when the sweeps end.
 void DriveSolver::holdRowsPastLimits() {
