@@ -25,3 +25,10 @@ def run_headless(kinetra, work, name, seconds, script_lines=(), scene="Sandbox",
     with open(report) as f:
         parsed = json.load(f)
     return (parsed, shot) if screenshot else parsed
+
+
+def speed_between(trace, t0, t1):
+    """Mean horizontal speed of the root between two trace times, m/s ([t, x, y, z, tilt])."""
+    a = min(trace, key=lambda s: abs(s[0] - t0))
+    b = min(trace, key=lambda s: abs(s[0] - t1))
+    return ((b[1] - a[1]) ** 2 + (b[3] - a[3]) ** 2) ** 0.5 / (b[0] - a[0])

@@ -45,6 +45,18 @@ protected:
         m.inputs.mouseRight_input = right;
         step();
     }
+    // A loose box beside each hand, both hands reaching, each sensor touching its own box.
+    struct Boxes {
+        kn::Object& left;
+        kn::Object& right;
+    };
+    Boxes reachAndTouchABoxEach(Mover& m) {
+        Boxes boxes{box({-1, 0.1f, 0}, kn::Vec3(0.2f), 1), box({1, 0.1f, 0}, kn::Vec3(0.2f), 1)};
+        reach(m, true, true);
+        touch(m, true, boxes.left);
+        touch(m, false, boxes.right);
+        return boxes;
+    }
     // A frame too short for a physics step: only the after-frame work runs.
     void frameWithoutStep() { engine.runFrame(0.001f); }
 };
@@ -87,11 +99,7 @@ TEST_P(Grabs, TheSensorRemembersForeignBodiesWhileItsHandReaches) {
 // with a joint locked in place, turning freely on the grab drive; letting go removes it at once.
 TEST_P(Grabs, AReachingHandHoldsOnAtTheNextStepUntilItLetsGo) {
     Mover m = fighter();
-    kn::Object& left = box({-1, 0.1f, 0}, kn::Vec3(0.2f), 1);
-    kn::Object& right = box({1, 0.1f, 0}, kn::Vec3(0.2f), 1);
-    reach(m, true, true);
-    touch(m, true, left);
-    touch(m, false, right);
+    const auto [left, right] = reachAndTouchABoxEach(m);
     frameWithoutStep();
     EXPECT_FALSE(m.controller.grabbing(true) || m.controller.grabbing(false));
     step();
@@ -155,11 +163,7 @@ TEST_P(Grabs, AKnockOutOrAWeaponLetsGo) {
         Mover m = fighter({}, kn::kIdentity, [](kn::Object& built) {
             built.getComponent<KT_Dependencies>()->weapons = built.addComponent<KT_Weapons>();
         });
-        kn::Object& left = box({-1, 0.1f, 0}, kn::Vec3(0.2f), 1);
-        kn::Object& right = box({1, 0.1f, 0}, kn::Vec3(0.2f), 1);
-        reach(m, true, true);
-        touch(m, true, left);
-        touch(m, false, right);
+        const auto [left, right] = reachAndTouchABoxEach(m);
         step();
         ASSERT_TRUE(m.controller.grabbing(true) && m.controller.grabbing(false));
         if (knockOut) m.body.state.KnockedOut();

@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from kinetra_run import run_headless  # noqa: E402
+from kinetra_run import run_headless, speed_between  # noqa: E402
 
 kinetra, work = sys.argv[1], sys.argv[2]
 STANDING_PELVIS = 0.97
@@ -19,13 +19,6 @@ def player_run(name, seconds, lines):
     players = [fighter for fighter in report["fighters"] if fighter["player"]]
     assert len(players) == 1, f"{name}: the sparring floor has {len(players)} player fighters"
     return players[0]
-
-
-def speed_between(trace, t0, t1):
-    """Mean horizontal speed of the root between two trace times, m/s ([t, x, y, z, tilt])."""
-    a = min(trace, key=lambda s: abs(s[0] - t0))
-    b = min(trace, key=lambda s: abs(s[0] - t1))
-    return ((b[1] - a[1]) ** 2 + (b[3] - a[3]) ** 2) ** 0.5 / (b[0] - a[0])
 
 
 def stands(player, what):
