@@ -18,7 +18,11 @@
 // of colliders touching (means over the steps timed; a cut-off arm or leg rolls away and is
 // switched off once it has fallen off the floor), and the joints solved in trees against the
 // joints that hold anything, at the timed step with the most left out ("-" under the iterative
-// solve, which has no trees). It ends with one line:
+// solve, which has no trees). The iterative solve holds joints only as well as its sweeps
+// converge, and a fall is where they do not: its gap column shows what the knock-out fall
+// opened (13 mm at an elbow as the fighter lands; a fighter standing when its second foot was
+// cut fell on its arm onto its cut-off hand and opened the shoulder 30 mm), where the exact
+// solve keeps every joint within 0.1 mm. It ends with one line:
 //   "sever <solve>: X us a step before the first cut, at most Y us after any"
 // Run it on one core (taskset -c N).
 #include "content/FighterLayers.h"
