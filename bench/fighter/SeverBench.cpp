@@ -1,11 +1,28 @@
 // The cost of cutting: one fighter of the template loses all eleven parts one after another, and
 // after each cut (and a quarter second to let the parts fall) the physics steps are timed again,
 // on both joint solves. Each cut frees one joint from its body, so the tree the joints form is
-// rebuilt smaller; the steps should cost no more than before the first cut, and the joints left
-// (a cut-off arm still holds its hand) should stay closed.
+// rebuilt smaller; the steps should cost no more than before the first cut, every joint left
+// holding should still be solved in a tree, and the joints left (a cut-off arm still holds its
+// hand) should stay closed.
 //
-// Per solve it prints a row per cut (median world step and whole step, µs, over 300 steps, and
-// the widest any of the fighter's joints has opened) and ends with one line:
+// The fighter is knocked out dead and left to lie still before the first timing, so that every
+// row times a fighter lying on the floor: the fourth cut (the second foot, after both hands) kills
+// it and lays it down anyway, and lying costs more than standing (more of its bodies touch the
+// floor, and each touching body of a tree takes its share of the tree contacts' work), so that
+// timed against a fighter standing the cuts seemed to cost what was only the fall. What a cut
+// adds beyond that is contacts too: a cut-off part lies on the floor on its own contacts, may
+// touch the stump it came from, and the stump comes down onto the floor or onto it.
+//
+// Per solve it prints a row per cut: the median world step and whole step (µs, over 300 steps),
+// the widest any of the fighter's joints has opened so far, the bodies in the world and the pairs
+// of colliders touching (means over the steps timed; a cut-off arm or leg rolls away and is
+// switched off once it has fallen off the floor), and the joints solved in trees against the
+// joints that hold anything, at the timed step with the most left out ("-" under the iterative
+// solve, which has no trees). The iterative solve holds joints only as well as its sweeps
+// converge, and a fall is where they do not: its gap column shows what the knock-out fall
+// opened (13 mm at an elbow as the fighter lands; a fighter standing when its second foot was
+// cut fell on its arm onto its cut-off hand and opened the shoulder 30 mm), where the exact
+// solve keeps every joint within 0.1 mm. It ends with one line:
 //   "sever <solve>: X us a step before the first cut, at most Y us after any"
 // Run it on one core (taskset -c N).
 #include "content/FighterLayers.h"
@@ -16,16 +33,19 @@
 #include "game/control/KT_ImpactDetect.h"
 #include "game/fighter/BodyParts.h"
 #include "game/fighter/KT_Player.h"
+#include "game/fighter/KT_State.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr float kStep = kn::Time::kPhysicsStep;
 constexpr int kSettleSteps = 50;
+constexpr int kLieDownSteps = 250;  // the knocked-out fighter has fallen and lies still well within this
 constexpr int kFallSteps = 12;
 constexpr int kTimedSteps = 300;
 
@@ -36,6 +56,8 @@ constexpr BodyPart kCutOrder[] = {BodyPart::handLeft, BodyPart::handRight, BodyP
 
 struct Timing {
     double worldUs = 0, stepUs = 0;  // medians
+    double bodies = 0, contactPairs = 0;  // means
+    int treeJoints = 0, jointsWithRows = 0;  // at the step with the most joints left out of the trees
 };
 
 double median(std::vector<double> v) {
@@ -45,13 +67,27 @@ double median(std::vector<double> v) {
 
 Timing timeSteps(kn::Engine& engine, kn::PhysicsWorld& world) {
     std::vector<double> whole, worldOnly;
+    Timing t;
+    int mostLeftOut = -1;
     for (int i = 0; i < kTimedSteps; ++i) {
         const auto start = std::chrono::steady_clock::now();
         engine.runFrame(kStep);
         whole.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        worldOnly.push_back(world.lastStepStats().microseconds);
+        const kn::PhysicsStepStats& stats = world.lastStepStats();
+        worldOnly.push_back(stats.microseconds);
+        t.bodies += stats.bodies;
+        t.contactPairs += stats.contactPairs;
+        if (stats.jointsWithRows - stats.treeJoints > mostLeftOut) {
+            mostLeftOut = stats.jointsWithRows - stats.treeJoints;
+            t.treeJoints = stats.treeJoints;
+            t.jointsWithRows = stats.jointsWithRows;
+        }
     }
-    return {median(worldOnly), median(whole)};
+    t.worldUs = median(worldOnly);
+    t.stepUs = median(whole);
+    t.bodies /= kTimedSteps;
+    t.contactPairs /= kTimedSteps;
+    return t;
 }
 
 float widestGapMm(const KT_Player& rig) {
@@ -61,10 +97,17 @@ float widestGapMm(const KT_Player& rig) {
     return widest;
 }
 
+void printRow(const char* cut, const Timing& t, const KT_Player& rig, bool trees) {
+    const std::string inTrees = trees ? std::to_string(t.treeJoints) + "/" + std::to_string(t.jointsWithRows) : "-";
+    std::printf("  %-12s %9.1f %9.1f %8.2f %7.1f %6.1f %11s\n", cut, t.worldUs, t.stepUs, widestGapMm(rig), t.bodies,
+                t.contactPairs, inTrees.c_str());
+}
+
 void run(kn::PhysicsWorld::JointSolve solve, const char* name) {
     kn::Engine engine{7};
     kn::PhysicsWorld& world = kn::PhysicsWorld::of(engine);
     world.setJointSolve(solve);
+    const bool trees = solve == kn::PhysicsWorld::JointSolve::Exact;
     nameFighterLayers();
     kn::Object& floor = engine.createObject("Floor");
     floor.transform().localPosition = {0, -0.25f, 0};
@@ -74,17 +117,24 @@ void run(kn::PhysicsWorld::JointSolve solve, const char* name) {
     const KT_Player& rig = *fighter.getComponent<KT_Player>();
     for (int i = 0; i < kSettleSteps; ++i) engine.runFrame(kStep);
 
+    // Knocked out by a blow from the front, dead so that it never gets up (and shows no stars).
+    KT_State& state = *fighter.getComponent<KT_State>();
+    state.isAlive = false;
+    state.impactDir = {0, 0, -1};
+    state.KnockedOut();
+    for (int i = 0; i < kLieDownSteps; ++i) engine.runFrame(kStep);
+
     const Timing before = timeSteps(engine, world);
-    std::printf("%s joint solve\n  %-12s %9s %9s %8s\n  %-12s %9.1f %9.1f %8.2f\n", name, "cut", "world_us", "step_us",
-                "gap_mm", "(none)", before.worldUs, before.stepUs, widestGapMm(rig));
+    std::printf("%s joint solve, the fighter lying knocked out\n  %-12s %9s %9s %8s %7s %6s %11s\n", name, "cut", "world_us",
+                "step_us", "gap_mm", "bodies", "pairs", "tree_joints");
+    printRow("(none)", before, rig, trees);
     double worst = 0;
     for (BodyPart part : kCutOrder) {
         (rig.*entryOf(part).physics)->object().getComponent<KT_ImpactDetect>()->DismemberOnCommand();
         for (int i = 0; i < kFallSteps; ++i) engine.runFrame(kStep);
         const Timing after = timeSteps(engine, world);
         worst = std::max(worst, after.stepUs);
-        std::printf("  %-12s %9.1f %9.1f %8.2f\n", std::string(objectNameOf(part)).c_str(), after.worldUs, after.stepUs,
-                    widestGapMm(rig));
+        printRow(std::string(objectNameOf(part)).c_str(), after, rig, trees);
     }
     std::printf("sever %s: %.1f us a step before the first cut, at most %.1f us after any\n", name, before.stepUs, worst);
 }

@@ -38,6 +38,8 @@ struct PhysicsDebugView {
 struct PhysicsStepStats {
     int bodies = 0;      // in the world, kinematic ones included
     int joints = 0;      // acting
+    int jointsWithRows = 0;  // acting with something to hold (a joint with every axis free and no drive has nothing)
+    int treeJoints = 0;      // of those, solved exactly in a tree (none under the iterative joint solve)
     int contactPairs = 0;  // pairs of colliders touching after the step
     float microseconds = 0;  // wall time of the whole stepWorld, reports included
 };

@@ -197,8 +197,9 @@ TEST_P(Dismember, AFastContactCutsAndADisabledDismembermentNever) {
     }
 }
 
-// What is left of a fighter cut apart one part after another keeps its joints closed, and the
-// parts all come to lie on the floor.
+// What is left of a fighter cut apart one part after another keeps its joints closed, every
+// joint that still holds anything solved in its tree under the exact solve after each cut, and
+// the parts all come to lie on the floor.
 TEST_P(Dismember, EveryPartCutOffInTurnLiesOnTheFloorWithItsJointsClosed) {
     Mover m = fighter();
     const BP order[] = {BP::handLeft, BP::handRight, BP::footLeft, BP::footRight, BP::armLeft, BP::armRight,
@@ -206,6 +207,14 @@ TEST_P(Dismember, EveryPartCutOffInTurnLiesOnTheFloorWithItsJointsClosed) {
     for (BP part : order) {
         sever(m, part);
         step(10);
+        SCOPED_TRACE(objectNameOf(part));
+        // A joint holds while it hangs from a body, or from the world with a drive (the pelvis's).
+        const int holding = int(std::ranges::count_if(m.body.rig.playerJoints, [](const kn::Ref<kn::D6Joint>& j) {
+            return j->connectedBody || j->slerpDrive.active();
+        }));
+        const kn::PhysicsStepStats& stats = world.lastStepStats();
+        EXPECT_EQ(stats.jointsWithRows, holding);
+        EXPECT_EQ(stats.treeJoints, GetParam() == PhysicsWorld::JointSolve::Exact ? holding : 0);
     }
     step(150);
     EXPECT_EQ(severed(m).size(), 11u);

@@ -100,6 +100,7 @@ void DriveSolver::buildTrees() {
 void DriveSolver::addTreeRows() {
     tree_.clear();
     treeRows_.clear();
+    treeJointsOfGroup_ = 0;
     boundedRows_.clear();
     rowError_.clear();
     rowSoftness_.clear();
@@ -126,6 +127,7 @@ void DriveSolver::addTreeRows() {
         if (!any) return;
         const int a = treeBody(rows[0].m_solverBodyIdA), b = treeBody(rows[0].m_solverBodyIdB);
         if (tree_.addJoint(a, b) == JointTree::kWorld) return;
+        ++treeJointsOfGroup_;
         // Beyond six rows (a limit closed to one angle beside a drive on the same axis) the
         // rest are redundant: they stay with the sweeps.
         for (int j = 0, added = 0; j < count; ++j) {
@@ -237,6 +239,7 @@ void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
     });
     treeRows_.clear();
     solverBodyOfTreeBody_.clear();
+    treeJointsOfGroup_ = 0;
     if (exactTrees) buildTrees();
 }
 
@@ -353,6 +356,7 @@ btScalar DriveSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, 
     }
     forEachJointRow([](btSolverConstraint& row, JointConstraint& joint, int j) { joint.setRowImpulse(j, row.m_appliedImpulse); });
     treeContacts_.giveBack();
+    treeJoints += treeJointsOfGroup_;
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
 

@@ -44,6 +44,8 @@ public:
     // On: the trees' equality rows are solved exactly (below). Off: every row of ours is left
     // to the Gauss–Seidel sweeps (PhysicsWorld::JointSolve::Iterative).
     bool exactTrees = true;
+    // Joints whose rows the trees took, summed over the groups solved since it was last zeroed.
+    int treeJoints = 0;
 
 protected:
     void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
@@ -89,6 +91,7 @@ private:
     std::vector<btSolverConstraint*> treeRows_;   // in the tree's row order
     std::vector<double> rowError_, rowSoftness_;  // rhs/D and γ of each tree row
     std::vector<double> residual_, impulse_, velocityChange_;
+    int treeJointsOfGroup_ = 0;     // joints in the trees as last built
     std::vector<int> boundedRows_;  // tree rows with a force limit
     std::vector<char> heldRow_;     // by joint row of the pool: held at its limit this step
     std::vector<int> sweptJointRows_, sweptContacts_, sweptFrictions_;  // what Bullet's sweep solves, by pool

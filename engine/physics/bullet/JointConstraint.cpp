@@ -66,6 +66,11 @@ void JointConstraint::RowSet::addLimit(int slot, const btVector3& axis, btScalar
 // and what only they need is not worked out.
 JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
     RowSet set;
+    // Every axis free and no drive (a cut-off part's joint, hanging from nothing): no rows, and
+    // no poses to work out for them.
+    auto free = [](Motion m) { return m == Motion::Free; };
+    if (std::ranges::all_of(settings.linear, free) && std::ranges::all_of(settings.angular, free) && !settings.drive.active())
+        return set;
     const btTransform a = worldFrameA(), b = worldFrameB();
     const btMatrix3x3& axesA = a.getBasis();
     const btMatrix3x3& axesB = b.getBasis();

@@ -350,6 +350,7 @@ void World::step(float h) {
         b->velocityAtStepStart = b->body->getLinearVelocity();
     }
 
+    solver_->treeJoints = 0;
     dynamics_->stepSimulation(h, 0, h);
 
     writeBackPoses();
@@ -359,6 +360,9 @@ void World::step(float h) {
 
     stats_.bodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld; }));
     stats_.joints = int(std::count_if(joints_.begin(), joints_.end(), [](JointState* j) { return j->inDynamicsWorld; }));
+    stats_.jointsWithRows = int(std::count_if(joints_.begin(), joints_.end(),
+                                              [](JointState* j) { return j->inDynamicsWorld && j->constraint->rowCount() > 0; }));
+    stats_.treeJoints = solver_->treeJoints;
     stats_.contactPairs = reports_.pairCount();
     reports_.deliver();
     stats_.microseconds =
