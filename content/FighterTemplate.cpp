@@ -26,10 +26,17 @@
 
 namespace {
 
-// The soles grip the floor at 0.3 (the contact takes the lower of the two): at the default 0.6
-// a sliding foot's friction, which the joint solve passes whole to the pelvis set to the
-// walking speed, holds the walk at 4.3 m/s of its 5.5.
-constexpr float kSoleFriction = 0.3f;
+// The toes grip the floor at 0.2 and the shoes at 0.38 (a contact takes the lower of its two).
+// The gait keeps the knee straight, so the trailing toe scrapes the floor as the leg swings
+// through, and its friction, which the joint solve passes whole to the pelvis set to the walking
+// speed, brakes the walk: with toe and shoe at 0.3 the walk made 4.93 m/s of its 5.5, with the
+// toe at 0.2 it makes 5.17. The shoe slides only once the walk is let go or the fighter is
+// shoved, and its grip stops it: a walk let go of slides 3.4 m (4.1 at 0.3, 2.2 at 0.6), a
+// 250 N·s shove on the chest 1.6 to 1.7 m (2.1 to 2.2). A firmer grip spoils kicks: from 0.4 to
+// 0.95 m, pelvis to pelvis, a kick lands on the belly in 22 of 24 cases at 0.38 (and at 0.3),
+// 18 at 0.45, 10 at 0.5, the rest on a thigh or nothing.
+constexpr float kToeFriction = 0.2f;
+constexpr float kShoeFriction = 0.38f;
 // Leg and foot dampers, N·m·s per radian: at 1000 the stepping leg trails behind the body
 // instead of swinging ahead, and a fighter landing flat from the ledge bounces 3 m up.
 constexpr float kLegDamper = 300;
@@ -265,9 +272,12 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     for (const StrikingPieces& side : kStrikingPieces) {
         kn::Object& shin = bodyOf(side.foot).object();
         kn::Object& shoe = piece(shin, std::string(side.shoe), {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
-        kn::Object& toe = piece(shin, std::string(side.toe), {0, -0.255f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
-        shoe.getComponent<kn::BoxCollider>()->friction = kSoleFriction;
-        toe.getComponent<kn::BoxCollider>()->friction = kSoleFriction;
+        // The toe springs 1.5 cm above the sole, as a shoe's does: flush with it, a fighter stood
+        // and walked on its toes alone and the scraping toe braked the walk to 4.93 m/s (5.07
+        // sprung, at the same grip).
+        kn::Object& toe = piece(shin, std::string(side.toe), {0, -0.24f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
+        shoe.getComponent<kn::BoxCollider>()->friction = kShoeFriction;
+        toe.getComponent<kn::BoxCollider>()->friction = kToeFriction;
     }
 
     // Looks only: shoulders, the neck, hair, eyes and nose (which show where the fighter faces).
@@ -361,10 +371,10 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     procedural.enableStepPrediction = true;
     // The stepping leg lifts by turning the hip alone (the gait keeps the knee straight), so how
     // far the foot clears the floor follows the lift and the length of a step: at 0.18 over
-    // 0.27 s the foot rose 1.9 cm at its highest and the stride shuffled; at 0.22 over 0.31 s it
-    // rises 5.9 cm, and the walk keeps its speed (4.93 m/s of its 5.5, from 4.97).
+    // 0.27 s the foot rose 1.9 cm at its highest and the stride shuffled; at 0.22 over 0.32 s
+    // (17 physics steps) it rises 6.6 cm (4.6 over 0.31 s, with the sprung toe).
     procedural.stepHeight = 0.22f;
-    procedural.stepDuration = 0.31f;
+    procedural.stepDuration = 0.32f;
     // Legs on drives this stiff follow their rest target as fast as it moves: at the rate of 20
     // they straighten from a kneel in a tenth of a second and throw the fighter up 0.6 m. At 3
     // a fighter rising from a kneel stops at its standing height, but one that ends a knock-out's

@@ -100,13 +100,14 @@ for strength in (250, 600):
         assert speed_between(pushed["trace"], PUSHED + 4.0, PUSHED + 4.5) < 0.05, (what, "still moving")
 
 # Walking, W held for 4 s: the stepping foot clears the floor (the median of the steps' highest
-# points; at a lift of 0.18 over 0.27 s it rose 1.9 cm and the stride shuffled) and the walk comes
-# within a tenth of the 5.5 m/s it is driven at, upright. (It walks 4.93 m/s: the soles' drag,
-# passed through the joints to the pelvis whose speed the walk sets, costs the rest.)
+# points; at a lift of 0.18 over 0.27 s it rose 1.9 cm and the stride shuffled) and the walk makes
+# 5 m/s of the 5.5 it is driven at, upright. (It walks 5.17 m/s: the trailing toe's drag, passed
+# through the joints to the pelvis whose speed the walk sets, costs the rest; with the toe
+# flush with the sole and gripping as hard as the shoe it walked 4.93.)
 stride = player_run("stride", 6, ["0.5 key down W", "4.5 key up W"])
 assert stride["steps"] >= 10, ("steps", stride["steps"])
 assert stride["step_lift_m"] >= 0.03, ("foot clearance", stride["step_lift_m"])
-assert speed_between(stride["trace"], 1.5, 4.5) > 4.9, ("walking speed", speed_between(stride["trace"], 1.5, 4.5))
+assert speed_between(stride["trace"], 1.5, 4.5) >= 5.0, ("walking speed", speed_between(stride["trace"], 1.5, 4.5))
 assert max(sample[4] for sample in stride["trace"] if sample[0] <= 4.5) < 10, ("walking tilt", stride["trace"])
 on_its_feet(stride, "after walking")
 
