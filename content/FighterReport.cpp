@@ -65,8 +65,10 @@ std::vector<FighterStatus> listFighters(kn::Engine& engine) {
             }
             if (foot) status.stepLift = liftOf(engine, *foot, state->groundLayer);
         }
+        // Only while it gets up is this read; the casts and the feet's colliders are a good part
+        // of the listing.
         const KT_Player& rig = *hub->player;
-        if (rig.footLeftPhysics && rig.footRightPhysics)
+        if (status.active && !status.balanced && rig.footLeftPhysics && rig.footRightPhysics)
             status.feetLift = std::min(liftOf(engine, *rig.footLeftPhysics, state->groundLayer),
                                        liftOf(engine, *rig.footRightPhysics, state->groundLayer));
         for (const kn::RigidBody* body : state->object().getComponentsInChildren<kn::RigidBody>()) {

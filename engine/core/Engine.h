@@ -106,12 +106,13 @@ public:
     std::vector<T*> findComponents(bool includeInactive = false) const {
         FoundList& kept = foundEntry(typeid(T), includeInactive).all;
         if (kept.revision != hierarchyRevision_) {
-            kept.found.clear();
+            std::vector<T*> found;
             visitObjects(includeInactive, [&](const Object& o) {
-                for (T* t : o.getComponents<T>()) kept.found.push_back(t);
+                o.appendComponents(found);
                 return true;
             });
-            kept.revision = hierarchyRevision_;
+            kept = {hierarchyRevision_, std::vector<void*>(found.begin(), found.end())};
+            return found;
         }
         std::vector<T*> found;
         found.reserve(kept.found.size());
