@@ -119,61 +119,70 @@ Time toPlane(const Ray& ray, const btVector3& normal, float offset, float radius
     return t;
 }
 
+btVector3 capsuleEnd(const btCapsuleShape& capsule) {
+    btVector3 end(0, 0, 0);
+    end[capsule.getUpAxis()] = capsule.getHalfHeight();
+    return end;
+}
+
+// Each shape as its core and the radius that grows it.
+float coreRadius(ColliderGeometry::Kind kind, const btCollisionShape& shape) {
+    switch (kind) {
+    case ColliderGeometry::Kind::Sphere: return static_cast<const btSphereShape&>(shape).getRadius();
+    case ColliderGeometry::Kind::Capsule: return static_cast<const btCapsuleShape&>(shape).getRadius();
+    case ColliderGeometry::Kind::Box: return shape.getMargin();
+    case ColliderGeometry::Kind::Plane: return 0;
+    }
+    return 0;
+}
+
+Time toCore(ColliderGeometry::Kind kind, const btCollisionShape& shape, const Ray& ray, float radius) {
+    switch (kind) {
+    case ColliderGeometry::Kind::Sphere: return toPoint(ray, btVector3(0, 0, 0), radius);
+    case ColliderGeometry::Kind::Capsule: {
+        const btVector3 end = capsuleEnd(static_cast<const btCapsuleShape&>(shape));
+        return toSegment(ray, -end, end, radius);
+    }
+    case ColliderGeometry::Kind::Box:
+        return toBox(ray, static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin(), radius);
+    case ColliderGeometry::Kind::Plane: {
+        auto& plane = static_cast<const btStaticPlaneShape&>(shape);
+        return toPlane(ray, plane.getPlaneNormal(), plane.getPlaneConstant(), radius);
+    }
+    }
+    return std::nullopt;
+}
+
+btVector3 nearestOnCore(ColliderGeometry::Kind kind, const btCollisionShape& shape, const btVector3& p) {
+    switch (kind) {
+    case ColliderGeometry::Kind::Sphere: return btVector3(0, 0, 0);
+    case ColliderGeometry::Kind::Capsule: {
+        const btVector3 end = capsuleEnd(static_cast<const btCapsuleShape&>(shape));
+        return closestOnSegment(p, -end, end);
+    }
+    case ColliderGeometry::Kind::Box:
+        return clampToBox(p, static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin());
+    case ColliderGeometry::Kind::Plane: {
+        auto& plane = static_cast<const btStaticPlaneShape&>(shape);
+        return p - plane.getPlaneNormal() * (plane.getPlaneNormal().dot(p) - plane.getPlaneConstant());
+    }
+    }
+    return p;
+}
+
 }  // namespace
 
 std::optional<SphereSweepHit> sweepSphere(ColliderGeometry::Kind kind, const btCollisionShape& shape,
                                           const btTransform& pose, const btVector3& from, const btVector3& direction,
                                           float length, float radius) {
     const Ray ray{pose.invXform(from), pose.getBasis().transpose() * direction, length};
-    Time t;
-    float coreRadius = 0;
-    // The core's point nearest the sphere's centre.
-    btVector3 (*nearest)(const btCollisionShape&, const btVector3&) = nullptr;
-    switch (kind) {
-    case ColliderGeometry::Kind::Sphere: {
-        coreRadius = static_cast<const btSphereShape&>(shape).getRadius();
-        t = toPoint(ray, btVector3(0, 0, 0), radius + coreRadius);
-        nearest = [](const btCollisionShape&, const btVector3&) { return btVector3(0, 0, 0); };
-        break;
-    }
-    case ColliderGeometry::Kind::Capsule: {
-        auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        coreRadius = capsule.getRadius();
-        btVector3 end(0, 0, 0);
-        end[capsule.getUpAxis()] = capsule.getHalfHeight();
-        t = toSegment(ray, -end, end, radius + coreRadius);
-        nearest = [](const btCollisionShape& s, const btVector3& p) {
-            auto& c = static_cast<const btCapsuleShape&>(s);
-            btVector3 e(0, 0, 0);
-            e[c.getUpAxis()] = c.getHalfHeight();
-            return closestOnSegment(p, -e, e);
-        };
-        break;
-    }
-    case ColliderGeometry::Kind::Box: {
-        auto& box = static_cast<const btBoxShape&>(shape);
-        coreRadius = box.getMargin();
-        t = toBox(ray, box.getHalfExtentsWithoutMargin(), radius + coreRadius);
-        nearest = [](const btCollisionShape& s, const btVector3& p) {
-            return clampToBox(p, static_cast<const btBoxShape&>(s).getHalfExtentsWithoutMargin());
-        };
-        break;
-    }
-    case ColliderGeometry::Kind::Plane: {
-        auto& plane = static_cast<const btStaticPlaneShape&>(shape);
-        t = toPlane(ray, plane.getPlaneNormal(), plane.getPlaneConstant(), radius);
-        nearest = [](const btCollisionShape& s, const btVector3& p) {
-            auto& pl = static_cast<const btStaticPlaneShape&>(s);
-            return p - pl.getPlaneNormal() * (pl.getPlaneNormal().dot(p) - pl.getPlaneConstant());
-        };
-        break;
-    }
-    }
+    const float grown = coreRadius(kind, shape);
+    const Time t = toCore(kind, shape, ray, radius + grown);
     if (!t) return std::nullopt;
-    const btVector3 centre = ray.at(*t), core = nearest(shape, centre);
+    const btVector3 centre = ray.at(*t), core = nearestOnCore(kind, shape, centre);
     btVector3 out = centre - core;
     out = out.length2() > 1e-12f ? out.normalized() : -ray.direction;
-    return SphereSweepHit{*t, pose.getBasis() * out, pose * (core + out * coreRadius)};
+    return SphereSweepHit{*t, pose.getBasis() * out, pose * (core + out * grown)};
 }
 
 }  // namespace kn::physics
