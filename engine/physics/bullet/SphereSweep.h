@@ -1,9 +1,11 @@
 #pragma once
-// Where a moving sphere first touches one collider's shape, worked out exactly. The shapes are
-// the ones Bullet collides: a box is rounded by its margin (a smaller box grown by a sphere of
-// the margin's radius), a capsule is a segment grown by its radius, a plane is two-sided.
-// Bullet's own sweep steps towards the surface and stops within a millimetre of it, at about
-// twenty thousand instructions a query; a fighter's ground check casts every step.
+// Where a moving sphere (a ray: radius 0) first touches one collider's shape, worked out
+// exactly. The shapes are the ones Bullet collides: a box is rounded by its margin (a smaller
+// box grown by a sphere of the margin's radius), a capsule is a segment grown by its radius, a
+// plane is two-sided. Bullet's own casts step towards the surface and stop within a millimetre
+// of it (a graze that passes a millimetre off counts as a hit), at about twenty thousand
+// instructions a sphere cast; a fighter's ground check casts every step, the AI's edge check
+// casts a ray.
 #include "engine/physics/Collider.h"
 
 #include <LinearMath/btTransform.h>
