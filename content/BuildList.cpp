@@ -21,7 +21,7 @@ void addBuildList(kn::Engine& engine) {
     engine.addScene(sandbox::kPropsName, buildPropsFloor);
 }
 
-FighterSource fighterSource() { return listFighters; }
+FighterSource fighterSource() { return FighterLister(); }
 
 FighterKnockOut fighterKnockOut() { return knockOutFighter; }
 

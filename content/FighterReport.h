@@ -3,14 +3,37 @@
 // commands.
 #include "content/FighterSource.h"
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 namespace kn {
+class Collider;
 class Engine;
+class Joint;
+class RigidBody;
 }
+class KT_State;
 
-// Every fighter with a state, in scene order.
-std::vector<FighterStatus> listFighters(kn::Engine& engine);
+// Every fighter with a state, in scene order. It runs every frame of a reported run, so what it
+// finds under each fighter (its joints, bodies and feet's colliders) is kept until the scene's
+// hierarchy next changes.
+class FighterLister {
+public:
+    std::vector<FighterStatus> operator()(kn::Engine& engine);
+
+private:
+    struct Parts {
+        std::vector<const kn::Joint*> joints;
+        std::vector<const kn::RigidBody*> bodies;
+        std::vector<const kn::Collider*> footLeft, footRight;
+    };
+    const Parts& partsOf(const KT_State& state);
+
+    const kn::Engine* engine_ = nullptr;
+    std::uint64_t revision_ = 0;
+    std::map<const KT_State*, Parts> parts_;
+};
 
 // Knocks out the fighter whose tree holds the part.
 bool knockOutFighter(kn::Object& part);

@@ -25,7 +25,7 @@ struct FighterStatus {
     bool offBalance = false;  // leaning past its catching distance: the catching pose and steps
     enum class Step { None, Left, Right } stepping = Step::None;  // the leg whose step is under way
     float stepLift = NAN;     // m: the stepping foot's lowest point above the ground below it
-    float feetLift = NAN;     // m: the same for the lower of the two feet: above 0, both are off the ground
+    float feetLift = NAN;     // m, while getting up (active, not balanced): the same for the lower of the two feet: above 0, both are off the ground
     bool bodiesFinite = true; // every part's position and velocity is a number
     // Its blows so far: reactions taken, the hit points they cost, knock-outs taken, and the
     // fastest contact of its fists and shoes on another fighter (m/s).

@@ -332,11 +332,11 @@ std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
     return found;
 }
 
-Engine::FoundComponent& Engine::foundComponent(const std::type_info& type, bool includeInactive) const {
+Engine::FoundEntry& Engine::foundEntry(const std::type_info& type, bool includeInactive) const {
     for (FoundEntry& e : foundComponents_)
-        if (*e.type == type && e.includeInactive == includeInactive) return e.kept;
-    foundComponents_.push_back({&type, includeInactive, {}});
-    return foundComponents_.back().kept;
+        if (*e.type == type && e.includeInactive == includeInactive) return e;
+    foundComponents_.push_back({&type, includeInactive, {}, {}});
+    return foundComponents_.back();
 }
 
 // ---------------------------------------------------------------- the frame loop

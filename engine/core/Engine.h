@@ -90,7 +90,7 @@ public:
     // every object each frame.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        FoundComponent& kept = foundComponent(typeid(T), includeInactive);
+        FoundComponent& kept = foundEntry(typeid(T), includeInactive).first;
         if (kept.revision == hierarchyRevision_) return static_cast<T*>(kept.found);
         T* found = nullptr;
         visitObjects(includeInactive, [&](const Object& o) {
@@ -100,13 +100,23 @@ public:
         kept = {hierarchyRevision_, found};
         return found;
     }
+    // Every component of type T, depth first; kept alike (the run report lists the fighters
+    // and the loose bodies every frame).
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
+        FoundList& kept = foundEntry(typeid(T), includeInactive).all;
+        if (kept.revision != hierarchyRevision_) {
+            std::vector<T*> found;
+            visitObjects(includeInactive, [&](const Object& o) {
+                o.appendComponents(found);
+                return true;
+            });
+            kept = {hierarchyRevision_, std::vector<void*>(found.begin(), found.end())};
+            return found;
+        }
         std::vector<T*> found;
-        visitObjects(includeInactive, [&](const Object& o) {
-            for (T* t : o.getComponents<T>()) found.push_back(t);
-            return true;
-        });
+        found.reserve(kept.found.size());
+        for (void* t : kept.found) found.push_back(static_cast<T*>(t));
         return found;
     }
     // Every object of the active scene, then of the persistent scene, depth first.
@@ -190,7 +200,17 @@ private:
         std::uint64_t revision = ~std::uint64_t(0);  // none yet
         void* found = nullptr;
     };
-    FoundComponent& foundComponent(const std::type_info& type, bool includeInactive) const;
+    struct FoundList {
+        std::uint64_t revision = ~std::uint64_t(0);  // none yet
+        std::vector<void*> found;
+    };
+    struct FoundEntry {
+        const std::type_info* type;
+        bool includeInactive;
+        FoundComponent first;
+        FoundList all;
+    };
+    FoundEntry& foundEntry(const std::type_info& type, bool includeInactive) const;
 
     Time time_;
     Scheduler scheduler_{time_};
@@ -225,11 +245,6 @@ private:
     std::uint64_t physicsSteps_ = 0;
     std::uint64_t hierarchyRevision_ = 0;
     std::uint64_t startsCheckedAt_ = ~std::uint64_t(0);  // the revision the waiting components were last looked at in
-    struct FoundEntry {
-        const std::type_info* type;
-        bool includeInactive;
-        FoundComponent kept;
-    };
     mutable std::vector<FoundEntry> foundComponents_;
 };
 

@@ -71,9 +71,14 @@ public:
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> found;
+        appendComponents(found);
+        return found;
+    }
+    // Adds its components of type T to a list (the searches of many objects fill one list).
+    template <class T>
+    void appendComponents(std::vector<T*>& found) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) found.push_back(t);
-        return found;
     }
     // This object first, then its descendants depth first.
     template <class T>
@@ -89,7 +94,7 @@ public:
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         visit(includeInactive, [&](const Object& o) {
-            for (T* t : o.getComponents<T>()) found.push_back(t);
+            o.appendComponents(found);
             return true;
         });
         return found;

@@ -80,28 +80,40 @@ TEST(Hierarchy, FindsByNamePathTagAndComponent) {
 
 // The engine keeps what a search found until the hierarchy changes: each change below must
 // show in the next answer.
-TEST(Hierarchy, AFoundComponentFollowsEveryChange) {
+// The searches are kept between changes of the hierarchy: the single search and the list
+// both follow each kind of change.
+TEST(Hierarchy, FoundComponentsFollowEveryChange) {
+    using List = std::vector<Recorder*>;
     Engine engine;
     Object& holder = engine.createObject("Holder");
     Object& later = engine.createObject("Later");
     EXPECT_EQ(engine.findComponent<Recorder>(), nullptr);  // none yet
+    EXPECT_EQ(engine.findComponents<Recorder>(), List{});
     Recorder& second = later.addComponent<Recorder>();
     EXPECT_EQ(engine.findComponent<Recorder>(), &second);
+    EXPECT_EQ(engine.findComponents<Recorder>(), List{&second});
     Object& child = holder.createChild("Child");
     Recorder& first = child.addComponent<Recorder>();
     EXPECT_EQ(engine.findComponent<Recorder>(), &first);  // depth first: Holder's tree comes first
+    EXPECT_EQ(engine.findComponents<Recorder>(), (List{&first, &second}));
     holder.setActive(false);
     EXPECT_EQ(engine.findComponent<Recorder>(), &second);
     EXPECT_EQ(engine.findComponent<Recorder>(true), &first);
+    EXPECT_EQ(engine.findComponents<Recorder>(), List{&second});
+    EXPECT_EQ(engine.findComponents<Recorder>(true), (List{&first, &second}));
     holder.setActive(true);
     child.setParent(&later);
     EXPECT_EQ(engine.findComponent<Recorder>(), &second);  // Later's own component comes before its child's
+    EXPECT_EQ(engine.findComponents<Recorder>(), (List{&second, &first}));
     engine.destroy(second);
     EXPECT_EQ(engine.findComponent<Recorder>(), &first);
+    EXPECT_EQ(engine.findComponents<Recorder>(), List{&first});
     engine.destroy(child);
     EXPECT_EQ(engine.findComponent<Recorder>(), nullptr);
+    EXPECT_EQ(engine.findComponents<Recorder>(), List{});
     engine.markSurvivor(later.addComponent<Recorder>().object());
     EXPECT_NE(engine.findComponent<Recorder>(), nullptr);
+    EXPECT_EQ(engine.findComponents<Recorder>().size(), 1u);
 }
 
 TEST(Destruction, IsDeferredToTheEndOfTheFrameAndEmptiesRefs) {

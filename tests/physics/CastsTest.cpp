@@ -107,6 +107,62 @@ TEST_F(Casts, ASphereCastFindsTheGroundBelow) {
     EXPECT_EQ(hit->collider, &ground);
 }
 
+// A sphere cast touches each shape where the sphere first meets it, worked out by hand: a box's
+// edges are rounded by its margin as the contacts see them (a box 1 m high has 0.04 m), a
+// capsule is a segment grown by its radius. A near miss, a millimetre wide, stays a miss.
+TEST_F(Casts, ASphereCastTouchesEachShapeWhereItFirstMeetsIt) {
+    wall("Block", Vec3(0, 0.5f, 0), Vec3(2, 1, 2));  // top at 1, the edge at x = 1 rounded by 0.04
+    BoxCollider& ridge = wall("Ridge", Vec3(10, 0, 0), Vec3(1));
+    ridge.object().transform().localRotation = glm::angleAxis(glm::radians(45.0f), kForward);  // an edge on top
+    auto& bar = object("Bar", Vec3(20, 0, 0)).addComponent<CapsuleCollider>();
+    bar.direction = 0;  // along x, its segment from -0.4 to 0.4
+    bar.radius = 0.1f;
+    bar.height = 1;
+    ball("Ball", Vec3(30, 0, 0), 0.3f, 1);
+    step();
+
+    const float r = 0.1f;
+    const float inner = 0.46f, rounded = r + 0.04f;  // the block's rounded edge: its core and radius
+    struct Case {
+        const char* what;
+        Vec3 from, direction;
+        const char* hits;  // nullptr: nothing within 3 m
+        float distance;
+        Vec3 normal;
+    };
+    const float edgeUp = std::sqrt(rounded * rounded - (1.05f - (1 - 0.04f)) * (1.05f - (1 - 0.04f)));
+    const Case cases[] = {
+        {"onto the top face", Vec3(0.3f, 3, 0.2f), -kUp, "Block", 3 - (1 + r), kUp},
+        {"onto the rounded edge", Vec3(1.05f, 3, 0), -kUp, "Block", 3 - (inner + 0.5f + edgeUp),
+         glm::normalize(Vec3(1.05f - 0.96f, edgeUp, 0))},
+        {"past the edge by a millimetre", Vec3(1 + r + 0.001f, 3, 0), -kUp, nullptr, 0, Vec3(0)},
+        {"sideways onto a face", Vec3(-3, 0.5f, 0.5f), kRight, "Block", 3 - 1 - r, -kRight},
+        {"onto a turned box's top edge", Vec3(10, 3, 0), -kUp, "Ridge", 3 - (0.46f * std::sqrt(2.0f) + rounded), kUp},
+        {"onto a capsule's side", Vec3(20.2f, 3, 0.05f), -kUp, "Bar", 3 - std::sqrt(0.2f * 0.2f - 0.05f * 0.05f),
+         glm::normalize(Vec3(0, std::sqrt(0.2f * 0.2f - 0.05f * 0.05f), 0.05f))},
+        {"onto a capsule's end", Vec3(20.5f, 3, 0), -kUp, "Bar", 3 - std::sqrt(0.2f * 0.2f - 0.1f * 0.1f),
+         glm::normalize(Vec3(0.1f, std::sqrt(0.2f * 0.2f - 0.1f * 0.1f), 0))},
+        {"onto a body's sphere", Vec3(30.2f, 3, 0), -kUp, "Ball", 3 - std::sqrt(0.4f * 0.4f - 0.2f * 0.2f),
+         glm::normalize(Vec3(0.2f, std::sqrt(0.4f * 0.4f - 0.2f * 0.2f), 0))},
+        {"past a sphere", Vec3(30.401f, 3, 0), -kUp, nullptr, 0, Vec3(0)},
+        {"up, away from everything", Vec3(0, 1.5f, 0), kUp, nullptr, 0, Vec3(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto hit = world.sphereCast(c.from, r, c.direction, 3);
+        if (!c.hits) {
+            EXPECT_FALSE(hit) << hit->collider->object().name << " at " << hit->distance;
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->object().name, c.hits);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        EXPECT_NEAR(glm::length(hit->normal - c.normal), 0, 1e-3f);
+        // The point is on the surface, one radius from the sphere's centre where it touches.
+        EXPECT_NEAR(glm::length(hit->point - (c.from + c.direction * hit->distance)), r, 1e-4f);
+    }
+}
+
 TEST_F(Casts, AnOverlapFindsWhatTouchesTheSphere) {
     wall("a", Vec3(1, 0, 0), Vec3(1)).object().layer = 10;
     wall("b", Vec3(0, 0, 3), Vec3(1));

@@ -8,8 +8,7 @@
 #include "engine/physics/bullet/BodyState.h"
 #include "engine/physics/bullet/ColliderState.h"
 #include "engine/physics/bullet/Convert.h"
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include "engine/physics/bullet/SphereSweep.h"
 
 #include <algorithm>
 
@@ -19,21 +18,6 @@ namespace {
 
 // Bullet needs finite rays; nothing in an arena is this far away.
 constexpr float kLongestQuery = 10000;
-
-ColliderState* colliderOf(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info) {
-    switch (object->getUserIndex()) {
-    case kOwnerCollider:
-        return static_cast<ColliderState*>(const_cast<void*>(object->getUserPointer()));
-    case kOwnerBody: {
-        auto& solids = static_cast<const BodyState*>(object->getUserPointer())->solids;
-        const int child = info ? info->m_triangleIndex : -1;
-        if (child >= 0 && child < int(solids.size())) return solids[child];
-        return solids.size() == 1 ? solids.front() : nullptr;
-    }
-    default:
-        return nullptr;
-    }
-}
 
 // Whether a whole collision object can hold anything the query wants.
 bool objectWanted(const btCollisionObject* object, LayerMask mask, bool includeTriggers) {
@@ -66,68 +50,63 @@ Query makeQuery(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) 
     return {origin, glm::normalize(direction), std::min(maxDistance, kLongestQuery), mask};
 }
 
-class RayHits : public btCollisionWorld::RayResultCallback {
+// A ray (a sphere of radius 0) or a sphere cast. The candidates come from the broadphase, as in
+// Bullet's own casts; each collider of a candidate is then met exactly (SphereSweep), where
+// Bullet's casts step towards a surface and stop within a millimetre of it.
+class Cast : public btBroadphaseRayCallback {
 public:
-    // Bullet's default ray test against convex shapes (the sub-simplex cast) misses a surface
-    // the ray starts within a few centimetres of; the GJK cast finds it.
-    RayHits(const Query& q, bool all) : query_(q), all_(all) { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    Cast(const Query& q, float radius, bool all) : query_(q), radius_(radius), all_(all) {
+        const btVector3 direction = toBt(q.direction);
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = q.length;
+    }
+    // Every collider met, once each, in the broadphase's order; or the nearest alone.
     std::vector<RaycastHit> hits;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return objectWanted(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_.mask, false);
+    void run(btBroadphaseInterface& broadphase) {
+        const btVector3 extent(radius_, radius_, radius_);
+        broadphase.rayTest(toBt(query_.origin), toBt(query_.origin + query_.direction * query_.length), *this, -extent, extent);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderState* c = colliderOf(r.m_collisionObject, r.m_localShapeInfo);
-        if (!c || c->isTrigger() || !query_.mask.contains(c->builtLayer) || c->owner.contains(query_.origin))
-            return m_closestHitFraction;
-        Vec3 normal = toKn(normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-        const float distance = r.m_hitFraction * query_.length;
-        RaycastHit hit = hitOn(*c, query_.origin + query_.direction * distance, normal, distance);
-        m_collisionObject = r.m_collisionObject;
-        if (all_) {  // one hit per collider, its nearest (a plane answers per triangle)
-            auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == hit.collider; });
-            if (same == hits.end()) {
-                hits.push_back(hit);
-            } else if (hit.distance < same->distance) {
-                *same = hit;
-            }
-            return m_closestHitFraction;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!objectWanted(object, query_.mask, false)) return true;
+        if (object->getUserIndex() == kOwnerBody) {
+            auto& compound = *static_cast<const btCompoundShape*>(object->getCollisionShape());
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                consider(static_cast<ColliderState*>(compound.getChildShape(i)->getUserPointer()),
+                         object->getWorldTransform() * compound.getChildTransform(i));
+        } else {
+            consider(static_cast<ColliderState*>(const_cast<void*>(object->getUserPointer())), object->getWorldTransform());
         }
-        m_closestHitFraction = r.m_hitFraction;
-        hits.assign(1, hit);
-        return r.m_hitFraction;
+        return true;
     }
 
 private:
-    Query query_;
-    bool all_;
-};
-
-class SweepHit : public btCollisionWorld::ConvexResultCallback {
-public:
-    SweepHit(const Query& q, float radius) : query_(q), radius_(radius) {}
-    std::optional<RaycastHit> hit;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return objectWanted(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_.mask, false);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        ColliderState* c = colliderOf(r.m_hitCollisionObject, r.m_localShapeInfo);
-        if (!c || c->isTrigger() || !query_.mask.contains(c->builtLayer) || r.m_hitFraction > m_closestHitFraction)
-            return m_closestHitFraction;
-        // A collider the sphere already overlaps at its start is behind it.
-        if (glm::length(c->owner.closestPoint(query_.origin) - query_.origin) < radius_) return m_closestHitFraction;
-        Vec3 normal = toKn(normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-        m_closestHitFraction = r.m_hitFraction;
-        hit = hitOn(*c, toKn(r.m_hitPointLocal), normal, r.m_hitFraction * query_.length);
-        return r.m_hitFraction;
+    void consider(ColliderState* c, const btTransform& pose) {
+        if (!c || c->isTrigger() || !query_.mask.contains(c->builtLayer)) return;
+        std::optional<SphereSweepHit> touch = sweepSphere(c->builtGeometry.kind, *c->shape, pose, toBt(query_.origin),
+                                                          toBt(query_.direction), query_.length, radius_);
+        if (!touch || (!all_ && !hits.empty() && touch->distance >= hits.front().distance)) return;
+        // A cast from inside a collider looks out of it; a sphere that overlaps one at its start
+        // has it behind it.
+        if (radius_ > 0 ? glm::length(c->owner.closestPoint(query_.origin) - query_.origin) < radius_
+                        : c->owner.contains(query_.origin))
+            return;
+        RaycastHit hit = hitOn(*c, toKn(touch->point), toKn(touch->normal), touch->distance);
+        if (all_) {
+            hits.push_back(hit);
+        } else {
+            hits.assign(1, hit);
+        }
     }
 
-private:
     Query query_;
     float radius_;
+    bool all_;
 };
 
 }  // namespace
@@ -135,32 +114,30 @@ private:
 std::optional<RaycastHit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) const {
     Query q = makeQuery(origin, direction, maxDistance, mask);
     if (!q.valid()) return std::nullopt;
-    RayHits hits(q, false);
-    dynamics_->rayTest(toBt(q.origin), toBt(q.origin + q.direction * q.length), hits);
-    if (hits.hits.empty()) return std::nullopt;
-    return hits.hits.front();
+    Cast ray(q, 0, false);
+    ray.run(*broadphase_);
+    if (ray.hits.empty()) return std::nullopt;
+    return ray.hits.front();
 }
 
 std::vector<RaycastHit> World::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) const {
     Query q = makeQuery(origin, direction, maxDistance, mask);
     if (!q.valid()) return {};
-    RayHits hits(q, true);
-    dynamics_->rayTest(toBt(q.origin), toBt(q.origin + q.direction * q.length), hits);
-    std::stable_sort(hits.hits.begin(), hits.hits.end(),
+    Cast ray(q, 0, true);
+    ray.run(*broadphase_);
+    std::stable_sort(ray.hits.begin(), ray.hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return std::move(hits.hits);
+    return std::move(ray.hits);
 }
 
 std::optional<RaycastHit> World::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                             LayerMask mask) const {
     Query q = makeQuery(origin, direction, maxDistance, mask);
     if (!q.valid() || !(radius > 0)) return std::nullopt;
-    btSphereShape sphere(radius);
-    SweepHit sweep(q, radius);
-    const btTransform from(btQuaternion::getIdentity(), toBt(q.origin));
-    const btTransform to(btQuaternion::getIdentity(), toBt(q.origin + q.direction * q.length));
-    dynamics_->convexSweepTest(&sphere, from, to, sweep, 0);
-    return sweep.hit;
+    Cast sweep(q, radius, false);
+    sweep.run(*broadphase_);
+    if (sweep.hits.empty()) return std::nullopt;
+    return sweep.hits.front();
 }
 
 // The broadphase finds the candidates; each collider's own closest point decides.
