@@ -143,6 +143,50 @@ protected:
                 widest = std::max(widest, glm::length(j.bodyAnchor - j.connectedAnchor));
         return widest;
     }
+
+    // Twelve capsules shaped and weighed as a fighter, built upright under `container` (its
+    // pose places them), every joint with the same drive; the root's joint, first, joins the
+    // pelvis to the world with linear motion free. Bodies and joints in that order.
+    struct FighterShape {
+        std::vector<RigidBody*> bodies;
+        std::vector<D6Joint*> joints;
+    };
+    FighterShape fighterShape(Object& container, const JointDrive& drive) {
+        struct Part {
+            const char* name;
+            int parent;     // index, -1: the world
+            Vec3 position;  // of the part's centre; its joint sits at its top end
+            float length, mass;
+        };
+        static const Part parts[] = {
+            {"Root", -1, {0, 1.0f, 0}, 0.2f, 10},       {"Body_Lower", 0, {0, 1.2f, 0}, 0.2f, 8},
+            {"Body_Upper", 1, {0, 1.45f, 0}, 0.3f, 12}, {"Head", 2, {0, 1.72f, 0}, 0.24f, 5},
+            {"Arm_Left", 2, {-0.3f, 1.45f, 0}, 0.3f, 2.5f}, {"Arm_Right", 2, {0.3f, 1.45f, 0}, 0.3f, 2.5f},
+            {"Hand_Left", 4, {-0.3f, 1.15f, 0}, 0.3f, 1.5f}, {"Hand_Right", 5, {0.3f, 1.15f, 0}, 0.3f, 1.5f},
+            {"Leg_Left", 0, {-0.12f, 0.7f, 0}, 0.4f, 7},  {"Leg_Right", 0, {0.12f, 0.7f, 0}, 0.4f, 7},
+            {"Foot_Left", 8, {-0.12f, 0.3f, 0}, 0.4f, 4}, {"Foot_Right", 9, {0.12f, 0.3f, 0}, 0.4f, 4},
+        };
+        FighterShape shape;
+        for (const Part& p : parts) {
+            Engine::BuildScope scope(engine);
+            Object& o = object(p.name, p.position, kIdentity, &container);
+            auto& capsule = o.addComponent<CapsuleCollider>();
+            capsule.radius = 0.06f;
+            capsule.height = p.length;
+            auto& body = o.addComponent<RigidBody>();
+            body.mass = p.mass;
+            auto& joint = o.addComponent<D6Joint>();
+            joint.anchor = Vec3(0, p.length / 2, 0);
+            if (p.parent >= 0) {
+                joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
+                joint.connectedBody = shape.bodies[p.parent];
+            }
+            joint.slerpDrive = drive;
+            shape.bodies.push_back(&body);
+            shape.joints.push_back(&joint);
+        }
+        return shape;
+    }
 };
 
 TEST_F(Drive, FollowsTheBackwardEulerOscillatorAtTheGameStep) {
@@ -271,48 +315,15 @@ TEST_F(Drive, AnArmHeldOutStaysJoinedAndNearlyStraight) {
 // legs, feet), every drive on one of the game's spring and damper pairs, falling free while
 // snapped into a curl and back: it must stay joined and calm down.
 TEST_F(Drive, TheGamesDrivesStayStableOnAFighterShapedTree) {
-    struct Part {
-        const char* name;
-        int parent;       // index, -1: the world
-        Vec3 position;    // of the part's centre; its joint sits at its top end
-        float length, mass;
-    };
-    const Part parts[] = {
-        {"Root", -1, {0, 1.0f, 0}, 0.2f, 10},       {"Body_Lower", 0, {0, 1.2f, 0}, 0.2f, 8},
-        {"Body_Upper", 1, {0, 1.45f, 0}, 0.3f, 12}, {"Head", 2, {0, 1.72f, 0}, 0.24f, 5},
-        {"Arm_Left", 2, {-0.3f, 1.45f, 0}, 0.3f, 2.5f}, {"Arm_Right", 2, {0.3f, 1.45f, 0}, 0.3f, 2.5f},
-        {"Hand_Left", 4, {-0.3f, 1.15f, 0}, 0.3f, 1.5f}, {"Hand_Right", 5, {0.3f, 1.15f, 0}, 0.3f, 1.5f},
-        {"Leg_Left", 0, {-0.12f, 0.7f, 0}, 0.4f, 7},  {"Leg_Right", 0, {0.12f, 0.7f, 0}, 0.4f, 7},
-        {"Foot_Left", 8, {-0.12f, 0.3f, 0}, 0.4f, 4}, {"Foot_Right", 9, {0.12f, 0.3f, 0}, 0.4f, 4},
-    };
     // The rig's presets, the getting-up ramp's end (root spring back at 60000 on damper 500),
     // and the softest and stiffest ends of the range.
     const DriveCase cases[] = {{60000, 1000}, {30000, 1000}, {15000, 1000}, {5000, 500}, {1500, 250},
                                {500, 100},    {500, 50},     {60000, 500},  {500, 1000}};
     for (auto [spring, damper] : cases) {
         SCOPED_TRACE(testing::Message() << "spring " << spring << " damper " << damper);
-        std::vector<RigidBody*> bodies;
-        std::vector<D6Joint*> joints;
         Object& fighter = engine.createObject("Player_Container");
         fighter.transform().localPosition = Vec3(0, 30, 0);
-        for (const Part& p : parts) {
-            Engine::BuildScope scope(engine);
-            Object& o = object(p.name, p.position, kIdentity, &fighter);
-            auto& capsule = o.addComponent<CapsuleCollider>();
-            capsule.radius = 0.06f;
-            capsule.height = p.length;
-            auto& body = o.addComponent<RigidBody>();
-            body.mass = p.mass;
-            auto& joint = o.addComponent<D6Joint>();
-            joint.anchor = Vec3(0, p.length / 2, 0);
-            if (p.parent >= 0) {
-                joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
-                joint.connectedBody = bodies[p.parent];
-            }
-            joint.slerpDrive = {spring, damper};
-            bodies.push_back(&body);
-            joints.push_back(&joint);
-        }
+        const auto [bodies, joints] = fighterShape(fighter, {spring, damper});
         step();
         float fastest = 0;
         for (int n = 0; n < 150; ++n) {
@@ -329,6 +340,42 @@ TEST_F(Drive, TheGamesDrivesStayStableOnAFighterShapedTree) {
         EXPECT_LT(widestJointGap(), 0.005f);
         for (RigidBody* b : bodies) EXPECT_LT(glm::length(b->angularVelocity() - bodies[0]->angularVelocity()), 0.5f);
         engine.destroy(fighter);
+        step();
+    }
+}
+
+// Three fighter-shaped trees lying across each other on the floor, each root's drive limited
+// and turned far from its target in every axis: each step the trees take all three of a root's
+// rows past the limit, hold them there and are built again without them, which numbers their
+// bodies afresh, and the contacts between the trees and with the floor are worked out again on
+// the new numbering. (Worked out on the old one, a contact answered as another tree's body
+// would: the pile was thrown up to 270 m and opened its joints by up to 28 cm.)
+TEST_F(Drive, ALimitedRootPullingUnderAPileOfTreesThrowsNoneOfThemOrOpensAJoint) {
+    floor();
+    for (float limit : {20.0f, 100.0f}) {
+        SCOPED_TRACE(limit);
+        std::vector<Object*> pile;
+        std::vector<FighterShape> trees;
+        for (int t = 0; t < 3; ++t) {
+            Object& fighter = engine.createObject("Player_Container");
+            fighter.transform().localPosition = Vec3(0.35f * t, 0.07f + 0.13f * t, 1);
+            fighter.transform().localRotation = E(-90, 0, 0);
+            trees.push_back(fighterShape(fighter, {5000, 500}));
+            trees.back().joints[0]->slerpDrive = {60000, 500, limit};
+            pile.push_back(&fighter);
+        }
+        step();
+        for (FighterShape& tree : trees) tree.joints[0]->targetRotation = inverse(E(80, 70, 60));
+        float widest = 0, highest = 0;
+        for (int n = 0; n < 200; ++n) {
+            step();
+            widest = std::max(widest, widestJointGap());
+            for (FighterShape& tree : trees)
+                for (RigidBody* b : tree.bodies) highest = std::max(highest, b->position().y);
+        }
+        EXPECT_LT(widest, 0.001f);
+        EXPECT_LT(highest, 1.0f);  // the pile stands 0.5 m high
+        for (Object* fighter : pile) engine.destroy(*fighter);
         step();
     }
 }

@@ -206,9 +206,8 @@ void DriveSolver::holdRowsPastLimits() {
             held = true;
         }
         if (!held) return;
-        const int trees = tree_.treeCount();
         addTreeRows();
-        if (tree_.treeCount() == trees) treeContacts_.answerAgain(m_tmpSolverBodyPool, tree_);
+        treeContacts_.answerAgain(m_tmpSolverBodyPool, treeBodyOfSolverBody_, tree_);
         solveTrees(Drives::Pull);
     }
 }

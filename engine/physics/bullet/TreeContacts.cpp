@@ -72,7 +72,16 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
         if (normal >= 0 && frictions[i].m_jacDiagABInv > 0) addRow(frictions[i], normal, bodies, treeBodyOf);
     }
     if (rows_.empty()) return;
+    answer(bodies, tree);
+}
 
+void TreeContacts::answerAgain(btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf, JointTree& tree) {
+    if (rows_.empty()) return;
+    for (Touching& t : touching_) t.treeBody = treeBodyOf[t.solverBody];
+    answer(bodies, tree);
+}
+
+void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree) {
     // The touching bodies of each tree, in their own order.
     touchingStart_.assign(tree.treeCount() + 1, 0);
     for (const Touching& t : touching_)
@@ -82,15 +91,6 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
     touchingByTree_.resize(touchingStart_.back());
     for (std::size_t i = 0; i < touching_.size(); ++i)
         if (touching_[i].treeBody != JointTree::kWorld) touchingByTree_[touchingFill_[tree.treeOf(touching_[i].treeBody)]++] = int(i);
-    answer(bodies, tree);
-    group();
-}
-
-void TreeContacts::answerAgain(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree) {
-    if (!rows_.empty()) answer(bodies, tree);
-}
-
-void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree) {
     couplings_.clear();
     // Z between every two touching bodies of one tree, a tree at a time.
     answerStart_.assign(tree.treeCount() + 1, 0);
@@ -147,6 +147,7 @@ void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree&
                 if (r.body[side] == pushes_[p].body) k += dot(r.jacobian[side], pushes_[p].velocity);
         r.inverseK = k > 0 ? 1 / k : 0;
     }
+    group();
 }
 
 int TreeContacts::groupOf(int touching) {

@@ -43,8 +43,9 @@ public:
     // them by, and works out Z for the bodies they touch. After the trees are factored.
     void take(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts, btConstraintArray& frictions,
               const std::vector<int>& treeBodyOf, JointTree& tree);
-    // Works out Z again, on the same forest with other rows (a drive dropped from its tree).
-    void answerAgain(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree);
+    // Works out Z again on the forest built again with other rows (a drive dropped from its
+    // tree), whose trees and bodies may be numbered afresh (treeBodyOf as for take).
+    void answerAgain(btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf, JointTree& tree);
     bool empty() const { return rows_.empty(); }
     // Whether Bullet's contact row `contact` was taken (and its friction with it).
     bool took(int contact) const { return rowOfContact_[contact] >= 0; }
@@ -84,7 +85,7 @@ private:
     };
 
     int touchingOf(int solverBody, btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf);
-    // Z, the couplings and pushes it makes, and each row's K on it.
+    // Z, the couplings and pushes it makes, each row's K on it, and the rows' groups.
     void answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree);
     void group();
     int groupOf(int touching);
