@@ -26,17 +26,17 @@
 
 namespace {
 
-// The toes grip the floor at 0.2 and the shoes at 0.38 (a contact takes the lower of its two).
-// The gait keeps the knee straight, so the trailing toe scrapes the floor as the leg swings
-// through, and its friction, which the joint solve passes whole to the pelvis set to the walking
-// speed, brakes the walk: with toe and shoe at 0.3 the walk made 4.93 m/s of its 5.5, with the
-// toe at 0.2 it makes 5.17. The shoe slides only once the walk is let go or the fighter is
-// shoved, and its grip stops it: a walk let go of slides 3.4 m (4.1 at 0.3, 2.2 at 0.6), a
-// 250 N·s shove on the chest 1.6 to 1.7 m (2.1 to 2.2). A firmer grip spoils kicks: from 0.4 to
-// 0.95 m, pelvis to pelvis, a kick lands on the belly in 22 of 24 cases at 0.38 (and at 0.3),
-// 18 at 0.45, 10 at 0.5, the rest on a thigh or nothing.
-constexpr float kToeFriction = 0.2f;
-constexpr float kShoeFriction = 0.38f;
+// The toes grip the floor at 0.25 and the shoes at 0.33 (a contact takes the lower of its two).
+// The gait keeps the knee straight, so the trailing toe brushes the floor as the leg swings
+// through, and a sliding foot's friction, which the joint solve passes whole to the pelvis set
+// to the walking speed, brakes the walk: it makes 5.11 m/s of its 5.5 (5.07 with both at 0.3,
+// 4.3 at the default 0.6). The shoe stops a walk let go of and a shoved fighter, but a firmer
+// grip keeps two fighters that meet face to face pressed together where neither lands a blow:
+// with the shoes at 0.38 and the toes at 0.2, 8 of 20 autoplayed level-1 matches stood
+// undecided for four minutes, at 17 blows landed a minute against 43; at 0.33 and 0.25, 1 of 20
+// in two and a half minutes, at 42.
+constexpr float kToeFriction = 0.25f;
+constexpr float kShoeFriction = 0.33f;
 // Leg and foot dampers, N·m·s per radian: at 1000 the stepping leg trails behind the body
 // instead of swinging ahead, and a fighter landing flat from the ledge bounces 3 m up.
 constexpr float kLegDamper = 300;
@@ -273,8 +273,8 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
         kn::Object& shin = bodyOf(side.foot).object();
         kn::Object& shoe = piece(shin, std::string(side.shoe), {0, -0.245f, 0.035f}, Box{{0.11f, 0.08f, 0.22f}}, shoes);
         // The toe springs 1.5 cm above the sole, as a shoe's does: flush with it, a fighter stood
-        // and walked on its toes alone and the scraping toe braked the walk to 4.93 m/s (5.07
-        // sprung, at the same grip).
+        // and walked on its toes alone, and the trailing toe, scraping the floor, braked the
+        // walk to 4.93 m/s (5.07 sprung, at the same grip).
         kn::Object& toe = piece(shin, std::string(side.toe), {0, -0.24f, 0.17f}, Box{{0.10f, 0.06f, 0.06f}}, shoes);
         shoe.getComponent<kn::BoxCollider>()->friction = kShoeFriction;
         toe.getComponent<kn::BoxCollider>()->friction = kToeFriction;

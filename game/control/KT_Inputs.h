@@ -29,8 +29,7 @@ public:
     float strikeDistance = 3;
     // m/s²: how fast the fighter slows once it stops walking, its soles sliding. The arena AI
     // walks up to its target only while the floor goes on as far ahead as it would slide. 3
-    // suits soles of friction 0.3 (a walk at 5 m/s let go of slides 4 m) and errs on the safe
-    // side for firmer ones.
+    // suits soles of friction 0.3 (a walk at 5 m/s let go of slides 4 m).
     float stoppingDeceleration = 3;
 
     // The on-screen buttons, as the relay names them.

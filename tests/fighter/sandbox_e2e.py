@@ -48,8 +48,8 @@ assert fighters["Player"]["player"] and not fighters["Opponent"]["player"]
 # thrown away from it at 15 m/s, beyond the 5 m it sees.
 THROW_OPPONENT_AWAY = [f"0.1 impulse Opponent {part} 0 0 {mass * 15:.2f}" for part, mass in PART_MASSES.items()]
 
-# The ledge fighter carried over its side edge, 1.5 m off, at 4 m/s (the shoes' friction, 0.38 g,
-# stops it from that speed in 2.1 m): it falls to the floor, tumbles and stands again. (Over the
+# The ledge fighter carried over its side edge, 1.5 m off, at 4 m/s (the shoes' friction, 0.33 g,
+# stops it from that speed in 2.5 m): it falls to the floor, tumbles and stands again. (Over the
 # edge facing the player it tumbled on into the player's reach and fought.)
 push = [f"1.0 impulse Ledge_Fighter {part} 0 0 {mass * 4:.2f}" for part, mass in PART_MASSES.items()]
 fighters = sandbox("ledge", 8, THROW_OPPONENT_AWAY + push)

@@ -101,9 +101,9 @@ for strength in (250, 600):
 
 # Walking, W held for 4 s: the stepping foot clears the floor (the median of the steps' highest
 # points; at a lift of 0.18 over 0.27 s it rose 1.9 cm and the stride shuffled) and the walk makes
-# 5 m/s of the 5.5 it is driven at, upright. (It walks 5.17 m/s: the trailing toe's drag, passed
-# through the joints to the pelvis whose speed the walk sets, costs the rest; with the toe
-# flush with the sole and gripping as hard as the shoe it walked 4.93.)
+# 5 m/s of the 5.5 it is driven at, upright. (It walks 5.11 m/s: the soles' drag, passed through
+# the joints to the pelvis whose speed the walk sets, costs the rest; with the toe flush with the
+# sole, scraping the floor as the leg swung through, it walked 4.93.)
 stride = player_run("stride", 6, ["0.5 key down W", "4.5 key up W"])
 assert stride["steps"] >= 10, ("steps", stride["steps"])
 assert stride["step_lift_m"] >= 0.03, ("foot clearance", stride["step_lift_m"])
