@@ -4,7 +4,7 @@
 --autoplay on a fresh store plays level 1 to its win (the first of seeds 1 to 12 that wins) and the
 run ends a few seconds later; the report's match and the next run on the same store show the store holding
 level 2, a new wave count and the score paid out as gold. A fighter knocked off the arena's edge
-falls below it and comes back at the reset point, on its feet."""
+falls below it and comes back at the reset point, on its feet. Autoplayed matches come to an end."""
 import os
 import sys
 
@@ -56,6 +56,17 @@ next_match = after["match"]
 assert next_match["level"] == 2 and next_match["current_wave"] == 1, next_match
 assert 2 <= next_match["total_waves"] <= 5, next_match
 assert next_match["gold_before"] == match["gold_after"], (next_match, match)
+
+# Fights come to an end: two fighters meeting face to face must not stay pressed together where
+# neither lands a blow. Seeds 1 to 8 of level 1 were each decided within 133 s (at about 42 blows
+# landed a minute); with soles that gripped at 0.38, 3 of them stood undecided for four minutes.
+undecided = []
+for seed in range(1, 9):
+    played = run_headless(kinetra, work, "decided", 180, scene=SCENE,
+                          options=["--autoplay", "--seed", str(seed), "--prefs", fresh_store("decided")])
+    if played["seconds"] >= 180:
+        undecided.append((seed, sum(f["hits_taken"] for f in played["fighters"])))
+assert len(undecided) <= 1, ("level-1 matches undecided after 3 minutes (seed, blows landed)", undecided)
 
 # Knocked off the edge: three blows on the torso send the player 20 m below the arena; it comes
 # back at the reset point above the centre and stands there again. The wave's opponent is kept
