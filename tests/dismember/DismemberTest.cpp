@@ -99,7 +99,11 @@ TEST_P(Dismember, ACutOffArmKeepsItsHandUntilThatIsCutToo) {
     step(150);
     ASSERT_NE(sensor(m, BP::handLeft), nullptr);
     EXPECT_EQ(joint(m, BP::handLeft).connectedBody.get(), &body(m, BP::armLeft));
-    EXPECT_LT(joint(m, BP::handLeft).widestAnchorGap(), 0.01f);
+    // The forearm lands upright at 4 m/s, 6 cm deep in the floor, which pushes it out by a fifth
+    // of that in the next step: the exact solve keeps the wrist shut, the iterative solve's
+    // sweeps leave it open by about that much for that step.
+    const float widestGap = GetParam() == PhysicsWorld::JointSolve::Exact ? 0.001f : 0.015f;
+    EXPECT_LT(joint(m, BP::handLeft).widestAnchorGap(), widestGap);
     for (BP part : {BP::armLeft, BP::handLeft}) {
         SCOPED_TRACE(objectNameOf(part));
         EXPECT_LT(body(m, part).position().y, 0.35f);  // down from 1.3 m, on the floor or against a foot

@@ -103,6 +103,9 @@ def main():
         xdotool("mousemove", "--window", window, *to_pixels(start_x, SLIDER_Y))
         time.sleep(0.1)
         xdotool("mousedown", "1")
+        # Held still a moment, so that the press is seen at 90 % in a frame of its own: on a busy
+        # machine a frame that took in the press and the first move together began at 84 %.
+        time.sleep(0.3)
         for step in range(1, 11):
             time.sleep(0.05)
             xdotool("mousemove", "--window", window, *to_pixels(start_x + (end_x - start_x) * step / 10, SLIDER_Y))

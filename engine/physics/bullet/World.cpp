@@ -7,6 +7,7 @@
 #include "engine/physics/bullet/ColliderState.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/JointState.h"
+#include "engine/physics/bullet/RoundOnBoxContacts.h"
 #include "engine/physics/bullet/Surface.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -82,11 +83,17 @@ World::World(Engine& engine)
     : engine_(engine),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      roundOnBox_(std::make_unique<RoundOnBoxContacts::CreateFunc>(false)),
+      boxUnderRound_(std::make_unique<RoundOnBoxContacts::CreateFunc>(true)),
       pairFilter_(std::make_unique<PairFilter>()),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<DriveSolver>()),
       dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())) {
+    dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, roundOnBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, boxUnderRound_.get());
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, roundOnBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxUnderRound_.get());
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     gCompoundChildShapePairCallback = childPairWanted;
     gCompoundCompoundChildShapePairCallback = childPairWanted;
