@@ -47,8 +47,7 @@ BodyState::BodyState(RigidBody& owner) : owner(owner), compound(std::make_unique
     body->setCollisionFlags(body->getCollisionFlags() | kSurfaceFlags);
     body->setUserPointer(this);
     body->setUserIndex(kOwnerBody);
-    // Fighters never rest; waking sleeping props correctly is not worth its edge cases.
-    body->setActivationState(DISABLE_DEACTIVATION);
+    body->setSleepingThresholds(kSleepSpeed, kSleepTurnRate);
 }
 
 BodyState::~BodyState() = default;
@@ -104,6 +103,7 @@ void BodyState::rebuildShape() {
     compound->getBoundingSphere(boundsCentre, boundsRadius);
     outerRadius = solids.empty() ? kDefaultRadius : boundsCentre.length() + boundsRadius;
     body->setCollisionShape(compound.get());
+    wake();
     applySweep();
     applyMass();
     body->setCenterOfMassTransform(objectToCom(pose));
@@ -128,6 +128,7 @@ bool BodyState::applyConfig(float step) {
     if (now == applied) return false;
     const bool reenter = now.isKinematic != applied.isKinematic;
     applied = now;
+    wake();
 
     int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (owner.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -169,10 +170,26 @@ bool BodyState::syncFromObject(ParentPoses& poses) {
 }
 
 void BodyState::teleport(const Pose& pose) {
+    wake();
     body->setCenterOfMassTransform(objectToCom(pose));
     synced = pose;
     if (world && inDynamicsWorld) world->dynamics().updateSingleAabb(body.get());
     for (ColliderState* t : triggers) t->syncObject(true);
+}
+
+// Bullet's activate() leaves a body held awake as it is, and a kinematic one asleep unless forced:
+// ours never sleep (holdAwake), so forcing it only resets the time a free body has been still.
+void BodyState::wake() {
+    if (body->getActivationState() != DISABLE_DEACTIVATION) body->activate(true);
+}
+
+bool BodyState::asleep() const { return body->getActivationState() == ISLAND_SLEEPING; }
+
+void BodyState::holdAwake(bool held) {
+    const bool heldNow = body->getActivationState() == DISABLE_DEACTIVATION;
+    if (held == heldNow) return;
+    body->forceActivationState(held ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body->setDeactivationTime(0);
 }
 
 void BodyState::writeBackPose(ParentPoses& poses) {

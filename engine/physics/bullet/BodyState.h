@@ -17,6 +17,18 @@ class World;
 struct ColliderState;
 
 struct BodyState {
+    // A body slower than these (m/s of its centre of mass, rad/s) for kSleepAfter seconds, and
+    // every body of its island with it, sleeps: the step leaves it out until something wakes it.
+    // 0.1 m/s is a kinetic energy of 0.005 J/kg, where Unity-like engines put a body to sleep; a
+    // fist-sized part turning at 0.5 rad/s moves its surface 2.5 cm/s. A fighter lying dead
+    // flickers by up to 0.074 m/s and 0.16 rad/s every dozen steps under the exact joint solve
+    // (its head; well below under the iterative one), which these leave room for; a cut-off
+    // hand rolling on the floor with nothing to slow it but its angular drag (0.6 rad/s after
+    // six seconds) is put to rest.
+    static constexpr float kSleepSpeed = 0.1f;
+    static constexpr float kSleepTurnRate = 0.5f;
+    static constexpr float kSleepAfter = 1;
+
     explicit BodyState(RigidBody& owner);
     ~BodyState();
 
@@ -54,6 +66,7 @@ struct BodyState {
     std::optional<Vec3> movePosition;
     std::optional<Quat> moveRotation;
     int depth = 0;  // in the object tree, for writing parents before children
+    bool pulled = false;  // this step: kinematic, or on a joint whose drive pulls (World::holdPulledBodiesAwake)
 
     // Rebuilds the compound and mass properties from the solid colliders, keeping the object
     // where it is.
@@ -71,6 +84,11 @@ struct BodyState {
     bool syncFromObject();
     bool syncFromObject(ParentPoses& poses);
     void teleport(const Pose& pose);
+    // Wakes the body: its island takes part in the next step again.
+    void wake();
+    bool asleep() const;
+    // A held body never sleeps, nor does its island; let go, it may, once still.
+    void holdAwake(bool held);
     // Writes the body's pose into its object, and records it as synced.
     void writeBackPose(ParentPoses& poses);
     // A body whose pose, velocities or forces are no longer finite (an overflow) goes back to
