@@ -47,7 +47,6 @@ BodyState::BodyState(RigidBody& owner) : owner(owner), compound(std::make_unique
     body->setCollisionFlags(body->getCollisionFlags() | kSurfaceFlags);
     body->setUserPointer(this);
     body->setUserIndex(kOwnerBody);
-    body->setSleepingThresholds(kSleepSpeed, kSleepTurnRate);
 }
 
 BodyState::~BodyState() = default;
@@ -88,6 +87,8 @@ void BodyState::rebuildShape() {
     ++shapeRevision;
     inertiaPerKg = btVector3(std::max(tensor[0][0], btScalar(1e-7)), std::max(tensor[1][1], btScalar(1e-7)),
                              std::max(tensor[2][2], btScalar(1e-7)));
+    const btScalar gyration = std::sqrt(std::max({inertiaPerKg.x(), inertiaPerKg.y(), inertiaPerKg.z()}));  // m
+    body->setSleepingThresholds(kSleepSpeed, kSleepSpeed / gyration);
 
     compound = std::make_unique<btCompoundShape>(false);
     const btTransform& toPrincipal = principalInverse;

@@ -17,16 +17,15 @@ class World;
 struct ColliderState;
 
 struct BodyState {
-    // A body slower than these (m/s of its centre of mass, rad/s) for kSleepAfter seconds, and
-    // every body of its island with it, sleeps: the step leaves it out until something wakes it.
-    // 0.1 m/s is a kinetic energy of 0.005 J/kg, where Unity-like engines put a body to sleep; a
-    // fist-sized part turning at 0.5 rad/s moves its surface 2.5 cm/s. A fighter lying dead
-    // flickers by up to 0.074 m/s and 0.16 rad/s every dozen steps under the exact joint solve
-    // (its head; well below under the iterative one), which these leave room for; a cut-off
-    // hand rolling on the floor with nothing to slow it but its angular drag (0.6 rad/s after
-    // six seconds) is put to rest.
+    // A body whose centre of mass moves slower than kSleepSpeed (m/s), and whose turning moves
+    // it slower than that at its radius of gyration, for kSleepAfter seconds, sleeps, and every
+    // body of its island with it: the step leaves them out until something wakes them. That is
+    // a kinetic energy of at most 0.005 J/kg in each, where Unity-like engines put a body to
+    // sleep; by the radius a small part may turn faster than a large one (a cut-off hand, a
+    // ball 5 cm across, rolls to sleep below 3.2 rad/s, 10 cm/s; a thigh lying below 1.1 rad/s).
+    // Measured on a fighter lying dead: its parts flicker by up to 0.074 m/s and 0.16 rad/s
+    // every dozen steps under the exact joint solve (its head), which this leaves room for.
     static constexpr float kSleepSpeed = 0.1f;
-    static constexpr float kSleepTurnRate = 0.5f;
     static constexpr float kSleepAfter = 1;
 
     explicit BodyState(RigidBody& owner);
