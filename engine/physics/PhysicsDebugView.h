@@ -37,8 +37,9 @@ struct PhysicsDebugView {
 // Counts and time of the last world step.
 struct PhysicsStepStats {
     int bodies = 0;      // in the world, kinematic ones included
+    int sleepingBodies = 0;  // of those, asleep (left out of the step)
     int joints = 0;      // acting
-    int jointsWithRows = 0;  // acting with something to hold (a joint with every axis free and no drive has nothing)
+    int jointsWithRows = 0;  // acting on awake bodies with something to hold (a joint with every axis free and no drive has nothing)
     int treeJoints = 0;      // of those, solved exactly in a tree (none under the iterative joint solve)
     int contactPairs = 0;  // pairs of colliders touching after the step
     float microseconds = 0;  // wall time of the whole stepWorld, reports included

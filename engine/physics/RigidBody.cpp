@@ -68,16 +68,24 @@ void RigidBody::setContinuousCollision(bool on) {
     ready(*state_);
 }
 
+bool RigidBody::isSleeping() const { return state_->inDynamicsWorld && state_->asleep(); }
+
+void RigidBody::wakeUp() { state_->wake(); }
+
 Vec3 RigidBody::velocity() const { return toKn(state_->body->getLinearVelocity()); }
 
 void RigidBody::setVelocity(Vec3 v) {
-    if (!isKinematic) state_->body->setLinearVelocity(toBt(v));
+    if (isKinematic) return;
+    state_->wake();
+    state_->body->setLinearVelocity(toBt(v));
 }
 
 Vec3 RigidBody::angularVelocity() const { return toKn(state_->body->getAngularVelocity()); }
 
 void RigidBody::setAngularVelocity(Vec3 w) {
-    if (!isKinematic) state_->body->setAngularVelocity(toBt(w));
+    if (isKinematic) return;
+    state_->wake();
+    state_->body->setAngularVelocity(toBt(w));
 }
 
 Vec3 RigidBody::pointVelocity(Vec3 world) const {
@@ -88,6 +96,7 @@ Vec3 RigidBody::pointVelocity(Vec3 world) const {
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
     btRigidBody* b = ready(*state_);
     if (!b || isKinematic) return;
+    state_->wake();
     const btVector3 f = toBt(force);
     switch (mode) {
     case ForceMode::Force: b->applyCentralForce(f); break;
@@ -100,6 +109,7 @@ void RigidBody::addForce(Vec3 force, ForceMode mode) {
 void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     btRigidBody* b = ready(*state_);
     if (!b || isKinematic) return;
+    state_->wake();
     const btVector3 f = toBt(force), arm = toBt(worldPoint) - b->getCenterOfMassPosition();
     switch (mode) {
     case ForceMode::Force: b->applyForce(f, arm); break;
@@ -112,6 +122,7 @@ void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
     btRigidBody* b = ready(*state_);
     if (!b || isKinematic) return;
+    state_->wake();
     const btVector3 t = toBt(torque);
     switch (mode) {
     case ForceMode::Force: b->applyTorque(t); break;
@@ -136,6 +147,7 @@ Vec3 RigidBody::worldCenterOfMass() const {
     return toKn(state_->body->getCenterOfMassPosition());
 }
 
+// Woken when the move is made, at the next step (BodyState::teleport).
 void RigidBody::movePosition(Vec3 world) { state_->movePosition = world; }
 
 void RigidBody::moveRotation(Quat world) { state_->moveRotation = world; }

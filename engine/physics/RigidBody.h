@@ -36,6 +36,15 @@ public:
     // rad/s: the solver never leaves the body spinning faster (a flung part turning more
     // than a radian per step is past what the joints can follow).
     float maxAngularVelocity = 50;
+    // A body at rest sleeps: once it and everything touching or jointed to it have stayed
+    // nearly still for a second, the step leaves them out (they cost nothing) until something
+    // moves them: a velocity, force, torque or pose given here, a change of any field above,
+    // of a collider under it, of a joint on it, of gravity or of a static collider it touches,
+    // or a moving body meeting it. A kinematic body never sleeps, nor one on a joint whose drive
+    // pulls (a spring or damper with some force), unless this is cleared: for a body whose
+    // drives only hold a pose that nothing will change again (a dead ragdoll), so that it too
+    // comes to rest.
+    bool drivesKeepAwake = true;
 
     void setMass(float kg);
     void setDrag(float perSecond);
@@ -43,6 +52,10 @@ public:
     void setUseGravity(bool on);
     void setKinematic(bool kinematic);
     void setContinuousCollision(bool on);
+
+    // --- sleep ---
+    bool isSleeping() const;
+    void wakeUp();
 
     // --- motion ---
     Vec3 velocity() const;         // m/s, world, of the centre of mass

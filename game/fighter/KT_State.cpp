@@ -81,6 +81,7 @@ void KT_State::onLateUpdate() {
     if (isAlive) return;
     DeathToStars();
     DeathScreen();
+    LetBodyRest();
 }
 
 void KT_State::SpringSetup() {
@@ -272,6 +273,12 @@ void KT_State::RagdollMode() {
 
 void KT_State::DeathToStars() {
     if (knockedOutStars) engine().destroy(*knockedOutStars);
+}
+
+void KT_State::LetBodyRest() {
+    KT_Player& player = *dependencies->player;
+    for (const BodyPartEntry& part : kBodyParts)
+        if (kn::RigidBody* body = (player.*part.physics).get()) body->drivesKeepAwake = false;
 }
 
 void KT_State::DeathScreen() {

@@ -98,6 +98,9 @@ private:
     kn::Sequence WaitForDamageAgain();
     void DeathToStars();
     void DeathScreen();
+    // A dead fighter's limp drives hold a pose nothing changes any more: its body may come to
+    // rest on the floor and sleep, where a living one never does.
+    void LetBodyRest();
 
     // Severed parts hang directly under the dismemberment container.
     bool severed(const kn::D6Joint& joint) const;

@@ -204,6 +204,21 @@ TEST_P(HeldGrabs, AGrabbedBoxRisesWithTheReachAndFallsWhenLetGo) {
     EXPECT_LT(held.position().y, 0.15f);  // on the floor
 }
 
+// The same box left to fall asleep on its stand first: the reaching hand still finds it, and
+// the grab wakes and lifts it.
+TEST_P(HeldGrabs, ASleepingBoxIsFoundAndLifted) {
+    Mover m = fighter();
+    box({kLeftSweep.x, (kLeftSweep.y - 0.1f) / 2, kLeftSweep.z}, {0.2f, kLeftSweep.y - 0.1f, 0.2f}, 0);
+    kn::RigidBody& held = *box(kLeftSweep, kn::Vec3(0.2f), 1.5f).getComponent<kn::RigidBody>();
+    ASSERT_GT(stepUntil([&] { return held.isSleeping(); }, 200), 0);
+    m.inputs.mouseLeft_input = true;
+    ASSERT_GT(stepUntil([&] { return m.controller.grabbing(true); }, 20), 0);
+    EXPECT_EQ(grabJoint(m, true)->connectedBody.get(), &held);
+    step(50);
+    EXPECT_FALSE(held.isSleeping());
+    EXPECT_GT(held.position().y, 1.4f);
+}
+
 // Another fighter held by its arm goes loose and hangs from the grabber's hand, clear of the
 // floor, the grab joint and the grabber's shoulder holding; let go, it falls and stands again.
 TEST_P(HeldGrabs, AFighterGrabbedByTheArmIsLiftedAndHangs) {

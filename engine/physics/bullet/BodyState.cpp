@@ -47,8 +47,6 @@ BodyState::BodyState(RigidBody& owner) : owner(owner), compound(std::make_unique
     body->setCollisionFlags(body->getCollisionFlags() | kSurfaceFlags);
     body->setUserPointer(this);
     body->setUserIndex(kOwnerBody);
-    // Fighters never rest; waking sleeping props correctly is not worth its edge cases.
-    body->setActivationState(DISABLE_DEACTIVATION);
 }
 
 BodyState::~BodyState() = default;
@@ -89,6 +87,8 @@ void BodyState::rebuildShape() {
     ++shapeRevision;
     inertiaPerKg = btVector3(std::max(tensor[0][0], btScalar(1e-7)), std::max(tensor[1][1], btScalar(1e-7)),
                              std::max(tensor[2][2], btScalar(1e-7)));
+    const btScalar gyration = std::sqrt(std::max({inertiaPerKg.x(), inertiaPerKg.y(), inertiaPerKg.z()}));  // m
+    body->setSleepingThresholds(kSleepSpeed, kSleepSpeed / gyration);
 
     compound = std::make_unique<btCompoundShape>(false);
     const btTransform& toPrincipal = principalInverse;
@@ -104,6 +104,7 @@ void BodyState::rebuildShape() {
     compound->getBoundingSphere(boundsCentre, boundsRadius);
     outerRadius = solids.empty() ? kDefaultRadius : boundsCentre.length() + boundsRadius;
     body->setCollisionShape(compound.get());
+    wake();
     applySweep();
     applyMass();
     body->setCenterOfMassTransform(objectToCom(pose));
@@ -128,6 +129,7 @@ bool BodyState::applyConfig(float step) {
     if (now == applied) return false;
     const bool reenter = now.isKinematic != applied.isKinematic;
     applied = now;
+    wake();
 
     int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (owner.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -169,10 +171,26 @@ bool BodyState::syncFromObject(ParentPoses& poses) {
 }
 
 void BodyState::teleport(const Pose& pose) {
+    wake();
     body->setCenterOfMassTransform(objectToCom(pose));
     synced = pose;
     if (world && inDynamicsWorld) world->dynamics().updateSingleAabb(body.get());
     for (ColliderState* t : triggers) t->syncObject(true);
+}
+
+// Bullet's activate() leaves a body held awake as it is, and a kinematic one asleep unless forced:
+// ours never sleep (holdAwake), so forcing it only resets the time a free body has been still.
+void BodyState::wake() {
+    if (body->getActivationState() != DISABLE_DEACTIVATION) body->activate(true);
+}
+
+bool BodyState::asleep() const { return body->getActivationState() == ISLAND_SLEEPING; }
+
+void BodyState::holdAwake(bool held) {
+    const bool heldNow = body->getActivationState() == DISABLE_DEACTIVATION;
+    if (held == heldNow) return;
+    body->forceActivationState(held ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body->setDeactivationTime(0);
 }
 
 void BodyState::writeBackPose(ParentPoses& poses) {

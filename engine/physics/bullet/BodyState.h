@@ -17,6 +17,17 @@ class World;
 struct ColliderState;
 
 struct BodyState {
+    // A body whose centre of mass moves slower than kSleepSpeed (m/s), and whose turning moves
+    // it slower than that at its radius of gyration, for kSleepAfter seconds, sleeps, and every
+    // body of its island with it: the step leaves them out until something wakes them. That is
+    // a kinetic energy of at most 0.005 J/kg in each, where Unity-like engines put a body to
+    // sleep; by the radius a small part may turn faster than a large one (a cut-off hand, a
+    // ball 5 cm across, rolls to sleep below 3.2 rad/s, 10 cm/s; a thigh lying below 1.1 rad/s).
+    // Measured on a fighter lying dead: its parts flicker by up to 0.074 m/s and 0.16 rad/s
+    // every dozen steps under the exact joint solve (its head), which this leaves room for.
+    static constexpr float kSleepSpeed = 0.1f;
+    static constexpr float kSleepAfter = 1;
+
     explicit BodyState(RigidBody& owner);
     ~BodyState();
 
@@ -54,6 +65,7 @@ struct BodyState {
     std::optional<Vec3> movePosition;
     std::optional<Quat> moveRotation;
     int depth = 0;  // in the object tree, for writing parents before children
+    bool pulled = false;  // this step: kinematic, or on a joint whose drive pulls (World::holdPulledBodiesAwake)
 
     // Rebuilds the compound and mass properties from the solid colliders, keeping the object
     // where it is.
@@ -71,6 +83,11 @@ struct BodyState {
     bool syncFromObject();
     bool syncFromObject(ParentPoses& poses);
     void teleport(const Pose& pose);
+    // Wakes the body: its island takes part in the next step again.
+    void wake();
+    bool asleep() const;
+    // A held body never sleeps, nor does its island; let go, it may, once still.
+    void holdAwake(bool held);
     // Writes the body's pose into its object, and records it as synced.
     void writeBackPose(ParentPoses& poses);
     // A body whose pose, velocities or forces are no longer finite (an overflow) goes back to

@@ -117,9 +117,12 @@ void ColliderState::syncObject(bool force) {
         const Pose pose = worldPose(owner.object());
         if (!force && pose == syncedPose) return;
         syncedPose = pose;
+        if (world) world->wakeAround(*object);  // what rests on it where it stood
         object->setWorldTransform(toBt(pose.position, pose.rotation) * shapeOffset);
     }
-    if (world && object->getBroadphaseHandle()) world->dynamics().updateSingleAabb(object.get());
+    if (!world || !object->getBroadphaseHandle()) return;
+    world->dynamics().updateSingleAabb(object.get());
+    if (!body) world->wakeAround(*object);  // and what it meets where it goes
 }
 
 float ColliderState::volume() const {

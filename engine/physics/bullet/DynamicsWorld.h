@@ -45,9 +45,18 @@ private:
 // What a body's sweep stops at, in its user index 2.
 enum SweepTargets { kSweepEverything = 0, kSweepStaticOnly = 1 };
 
+// The islands of bodies that sleep and wake together: bodies joined by a joint, or touching
+// (a contact manifold with a point). Bullet joins bodies whose bounds merely overlap, so that a
+// cut-off hand lying a finger's width from a fighter, who never sleeps, never slept either.
+class TouchingIslands : public btSimulationIslandManager {
+public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+};
+
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration);
 
     // With the exact joint solve: the joints' held rows closed after the integration.
     bool projectJoints = true;

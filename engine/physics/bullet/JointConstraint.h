@@ -38,6 +38,7 @@ struct JointSettings {
     float linearLimit = 0;              // m
     JointDrive drive;
     btQuaternion target = btQuaternion::getIdentity();
+    friend bool operator==(const JointSettings&, const JointSettings&) = default;
 };
 
 class JointConstraint : public btTypedConstraint {

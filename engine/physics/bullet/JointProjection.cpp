@@ -9,7 +9,8 @@ namespace kn::physics {
 
 namespace {
 
-bool movesByPhysics(const btRigidBody& body) { return body.getInvMass() > 0; }
+// Asleep, a body stands where its joints left it closed.
+bool movesByPhysics(const btRigidBody& body) { return body.getInvMass() > 0 && body.isActive(); }
 
 JointTree::Vector6 jacobian(const btVector3& linear, const btVector3& angular) {
     return {linear.x(), linear.y(), linear.z(), angular.x(), angular.y(), angular.z()};

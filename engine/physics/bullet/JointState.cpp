@@ -96,13 +96,22 @@ void JointState::sync() {
     }
     // The frames in the centre-of-mass frames change only with the frames taken or a shape.
     const ShapeRevisions shapes{a->shapeRevision, b ? b->shapeRevision : 0};
+    const JointSettings before = constraint->settings;
+    bool changed = !inDynamicsWorld;
     if (!framesPlaced || shapes != placedFor) {
         constraint->frameInA = a->principalInverse * frameInObjectA;
         constraint->frameInB = b ? b->principalInverse * frameInObjectB : frameInObjectB;
         placedFor = shapes;
         framesPlaced = true;
+        changed = true;
     }
     copySettings();
+    // A joint made, moved or given another drive, target or limit pulls differently: its bodies
+    // wake, and their islands with them.
+    if (changed || !(constraint->settings == before)) {
+        a->wake();
+        if (b) b->wake();
+    }
     if (!inDynamicsWorld) {
         builtEnableCollision = owner.enableCollision;
         world->dynamics().addConstraint(constraint.get(), !builtEnableCollision);
@@ -114,6 +123,8 @@ void JointState::sync() {
 
 void JointState::removeConstraint() {
     if (!constraint) return;
+    for (BodyState* side : {builtA, builtB})  // what the joint held lets go
+        if (side) side->wake();
     if (inDynamicsWorld && world) {
         lastForce = constraint->force(world->stepLength());  // what the joint did in its last step
         lastTorque = constraint->torque(world->stepLength());

@@ -77,6 +77,19 @@ bool childPairWanted(const btCollisionShape* a, const btCollisionShape* b) {
 
 constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
 
+// Wakes every body whose bounds meet the box.
+class WakeBodies : public btBroadphaseAabbCallback {
+public:
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kOwnerBody) static_cast<BodyState*>(o->getUserPointer())->wake();
+        return true;
+    }
+};
+
+// A drive pulls when it has a spring or a damper and some force to pull with.
+bool pulls(const JointDrive& drive) { return drive.active() && drive.maximumForce > 0; }
+
 }  // namespace
 
 World::World(Engine& engine)
@@ -106,6 +119,7 @@ World::World(Engine& engine)
     solverInfo.m_splitImpulse = true;
     solverInfo.m_splitImpulseTurnErp = 1;
     layerRevision_ = PhysicsLayers::revision();
+    gDeactivationTime = BodyState::kSleepAfter;  // Bullet keeps it for all worlds; ours is the one value
 }
 
 // Whatever is still registered lets go of this world first.
@@ -118,7 +132,10 @@ World::~World() {
 void World::setGravity(Vec3 g) {
     gravity_ = g;
     dynamics_->setGravity(toBt(g));
-    for (BodyState* b : bodies_) b->applyMass();  // Bullet keeps each body's gravity as a force
+    for (BodyState* b : bodies_) {
+        b->applyMass();  // Bullet keeps each body's gravity as a force
+        b->wake();
+    }
 }
 
 int World::solverIterations() const { return dynamics_->getSolverInfo().m_numIterations; }
@@ -139,6 +156,7 @@ void World::addBody(BodyState& b) {
 }
 
 void World::removeBody(BodyState& b) {
+    if (b.inDynamicsWorld) wakeAround(*b.body);  // what rests on it falls
     for (JointState* j : joints_)
         if (j->builtA == &b || j->builtB == &b) j->removeConstraint();
     if (b.inDynamicsWorld) dynamics_->removeRigidBody(b.body.get());
@@ -190,7 +208,10 @@ void World::markPending(ColliderState& c) {
 // ---------------------------------------------------------------- placing colliders
 
 void World::unplace(ColliderState& c) {
-    if (c.object && c.object->getBroadphaseHandle()) dynamics_->removeCollisionObject(c.object.get());
+    if (c.object && c.object->getBroadphaseHandle()) {
+        if (!c.body) wakeAround(*c.object);  // a floor taken away leaves nothing hanging
+        dynamics_->removeCollisionObject(c.object.get());
+    }
     if (c.body) {
         std::erase(c.body->solids, &c);
         std::erase(c.body->triggers, &c);
@@ -218,6 +239,7 @@ void World::place(ColliderState& c) {
     }
     if (body) body->triggers.push_back(&c);
     dynamics_->addCollisionObject(c.object.get(), kAllFilter, kAllFilter);
+    if (!body) wakeAround(*c.object);  // a static collider put into a sleeping body pushes it out
 }
 
 void World::enter(BodyState& b) {
@@ -252,6 +274,15 @@ void World::reenter(BodyState& b) {
     dynamics_->addRigidBody(b.body.get(), kAllFilter, kAllFilter);
 }
 
+void World::wakeAround(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    const btVector3 margin(ContactReports::kTouchingDistance, ContactReports::kTouchingDistance,
+                           ContactReports::kTouchingDistance);
+    WakeBodies wake;
+    broadphase_->aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, wake);
+}
+
 void World::refilter(btCollisionObject& object) {
     if (object.getBroadphaseHandle()) dynamics_->refreshBroadphaseProxy(&object);
 }
@@ -279,6 +310,26 @@ void World::syncFromObjects() {
     for (BodyState* b : bodies_) b->syncFromObject(poses);
     for (ColliderState* c : colliders_)
         if (c->object && !c->body) c->syncObject(false);
+}
+
+// A body on a joint whose drive pulls never sleeps, nor a kinematic one (Bullet wakes what a
+// kinematic body meets only while it is awake) and what is jointed to one (its joints join no
+// islands); the islands decide the rest.
+void World::holdPulledBodiesAwake() {
+    for (BodyState* b : bodies_) b->pulled = b->owner.isKinematic;
+    for (JointState* j : joints_) {
+        if (!j->inDynamicsWorld) continue;
+        BodyState* a = j->builtA;
+        BodyState* b = j->builtB;
+        if (pulls(j->constraint->settings.drive)) {
+            if (a->owner.drivesKeepAwake) a->pulled = true;
+            if (b && b->owner.drivesKeepAwake) b->pulled = true;
+        }
+        if (b && b->owner.isKinematic) a->pulled = true;
+        if (b && a->owner.isKinematic) b->pulled = true;
+    }
+    for (BodyState* b : bodies_)
+        if (b->inDynamicsWorld) b->holdAwake(b->pulled);
 }
 
 // A kinematic body travels to its target over the step (Bullet takes its velocity from the
@@ -352,6 +403,7 @@ void World::step(float h) {
     syncFromObjects();
     applyKinematicMoves();
     for (JointState* j : joints_) j->sync();
+    holdPulledBodiesAwake();
     for (BodyState* b : bodies_) {
         if (b->inDynamicsWorld) b->stopIfNonFinite();  // what game code gave it this frame
         b->velocityAtStepStart = b->body->getLinearVelocity();
@@ -367,8 +419,10 @@ void World::step(float h) {
 
     stats_.bodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld; }));
     stats_.joints = int(std::count_if(joints_.begin(), joints_.end(), [](JointState* j) { return j->inDynamicsWorld; }));
-    stats_.jointsWithRows = int(std::count_if(joints_.begin(), joints_.end(),
-                                              [](JointState* j) { return j->inDynamicsWorld && j->constraint->rowCount() > 0; }));
+    stats_.sleepingBodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld && b->asleep(); }));
+    stats_.jointsWithRows = int(std::count_if(joints_.begin(), joints_.end(), [](JointState* j) {
+        return j->inDynamicsWorld && !j->builtA->asleep() && j->constraint->rowCount() > 0;
+    }));
     stats_.treeJoints = solver_->treeJoints;
     stats_.contactPairs = reports_.pairCount();
     reports_.deliver();

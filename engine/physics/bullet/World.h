@@ -61,6 +61,8 @@ public:
     // Takes a body out of and back into the dynamics world (a flag or shape change), keeping
     // its joints.
     void reenter(BodyState& body);
+    // Wakes the bodies whose bounds meet the object's (a static collider changed under them).
+    void wakeAround(const btCollisionObject& object);
     // Drops cached pairs of an object so that they are filtered afresh (layers, joints).
     void refilter(btCollisionObject& object);
 
@@ -82,6 +84,7 @@ private:
     void enter(BodyState& body);
     void checkForChanges();
     void syncFromObjects();
+    void holdPulledBodiesAwake();
     void applyKinematicMoves();
     void writeBackPoses();
     void breakJoints();
