@@ -18,9 +18,15 @@ float frictionOf(const btCollisionObjectWrapper* side) {
     return collider ? std::max(collider->owner.friction, 0.0f) : Collider::kDefaultFriction;
 }
 
+bool isRound(const btCollisionObjectWrapper* side) {
+    const int shape = side->getCollisionShape()->getShapeType();
+    return shape == CAPSULE_SHAPE_PROXYTYPE || shape == SPHERE_SHAPE_PROXYTYPE;
+}
+
 bool combineFriction(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                      const btCollisionObjectWrapper* b, int, int) {
     point.m_combinedFriction = std::min(frictionOf(a), frictionOf(b));
+    point.m_combinedRollingFriction = isRound(a) || isRound(b) ? Collider::kRollingResistance : 0;
     return true;
 }
 
