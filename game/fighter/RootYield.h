@@ -9,8 +9,8 @@
 //
 // Whenever the fighter's own effort leans on that anchor it holds at full strength: walking,
 // running, jumping, kneeling, reaching, holding another body and striking (a kick swings the
-// leg against the pelvis held to the world: with the drive limited, a charged kick left at 3 to
-// 8 m/s instead of 35), and while the fighter gets up.
+// leg against the pelvis held to the world: with the drive limited, a charged kick thrown from
+// standing landed at 5 m/s instead of over 35), and while the fighter gets up.
 #include "engine/core/Math.h"
 
 #include <cmath>
