@@ -15,6 +15,8 @@
 #include "game/weapons/KT_WeaponHolder.h"
 #include "game/weapons/KT_Weapons.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kRampRate = 2.5f;        // 1/s: a charge closes this share of its gap a second
@@ -250,10 +252,12 @@ void KT_Controller::PunchHand(const PunchSide& side) {
     KT_Sound* sound = dependencies->sound.get();
     if (sound && sound->soundSource && holder && !holder->attackSounds.empty())
         play(*sound, holder->attackSounds, holder->transform().position());
+    ++strikesThrown;
     invoke(side.reset, kPunchResetDelay);
 }
 
 void KT_Controller::ResetPunch(const PunchSide& side) {
+    strikesThrown = std::max(0, strikesThrown - 1);
     if (inputSnapshot(*dependencies).*side.input) return;  // charging again: keep the arms' drive
     KT_Player& player = *dependencies->player;
     drive(player.*entryOf(side.arm).joint, player.*entryOf(side.arm).jointDrive);
@@ -359,10 +363,12 @@ void KT_Controller::KickLeg(const KickSide& side) {
     KT_Sound* sound = dependencies->sound.get();
     if (sound && sound->soundSource && !sound->attackSounds.empty())
         play(*sound, sound->attackSounds, (player.*entryOf(side.foot).physics)->position());
+    ++strikesThrown;
     invoke(side.reset, kKickResetDelay);
 }
 
 void KT_Controller::ResetKick(const KickSide& side) {
+    strikesThrown = std::max(0, strikesThrown - 1);
     KT_Player& player = *dependencies->player;
     const kn::Ref<kn::D6Joint>& leg = player.*entryOf(side.leg).joint;
     const kn::Ref<kn::D6Joint>& foot = player.*entryOf(side.foot).joint;
