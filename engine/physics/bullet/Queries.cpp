@@ -33,6 +33,20 @@ bool objectWanted(const btCollisionObject* object, LayerMask mask, bool includeT
     }
 }
 
+// Each collider of a collision object the broadphase found, with its pose in the world: a body's
+// solids are the children of its compound, in child order.
+template <class Visit>
+void forEachCollider(const btCollisionObject& object, Visit visit) {
+    if (object.getUserIndex() == kOwnerBody) {
+        const auto& solids = static_cast<const BodyState*>(object.getUserPointer())->solids;
+        const auto& compound = *static_cast<const btCompoundShape*>(object.getCollisionShape());
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            visit(solids[std::size_t(i)], object.getWorldTransform() * compound.getChildTransform(i));
+    } else {
+        visit(static_cast<ColliderState*>(const_cast<void*>(object.getUserPointer())), object.getWorldTransform());
+    }
+}
+
 RaycastHit hitOn(ColliderState& c, Vec3 point, Vec3 normal, float distance) {
     return {point, glm::normalize(normal), distance, &c.owner, c.body ? &c.body->owner : nullptr};
 }
@@ -72,16 +86,9 @@ public:
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!objectWanted(object, query_.mask, false)) return true;
-        if (object->getUserIndex() == kOwnerBody) {
-            auto& compound = *static_cast<const btCompoundShape*>(object->getCollisionShape());
-            for (int i = 0; i < compound.getNumChildShapes(); ++i)
-                consider(static_cast<ColliderState*>(compound.getChildShape(i)->getUserPointer()),
-                         object->getWorldTransform() * compound.getChildTransform(i));
-        } else {
-            consider(static_cast<ColliderState*>(const_cast<void*>(object->getUserPointer())), object->getWorldTransform());
-        }
+        auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (objectWanted(&object, query_.mask, false))
+            forEachCollider(object, [this](ColliderState* c, const btTransform& pose) { consider(c, pose); });
         return true;
     }
 
@@ -157,14 +164,8 @@ std::vector<Collider*> World::overlapSphere(Vec3 center, float radius, LayerMask
         if (!c || (c->isTrigger() && !includeTriggers) || !mask.contains(c->builtLayer)) return;
         if (glm::length(c->owner.closestPoint(center) - center) <= radius) found.push_back(c);
     };
-    for (const btCollisionObject* o : candidates.objects) {
-        if (!objectWanted(o, mask, includeTriggers)) continue;
-        if (o->getUserIndex() == kOwnerBody) {
-            for (ColliderState* c : static_cast<const BodyState*>(o->getUserPointer())->solids) consider(c);
-        } else {
-            consider(static_cast<ColliderState*>(const_cast<void*>(o->getUserPointer())));
-        }
-    }
+    for (const btCollisionObject* o : candidates.objects)
+        if (objectWanted(o, mask, includeTriggers)) forEachCollider(*o, [&](ColliderState* c, const btTransform&) { consider(c); });
     std::sort(found.begin(), found.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
     std::vector<Collider*> result;
     for (ColliderState* c : found) result.push_back(&c->owner);
