@@ -145,6 +145,9 @@ void JointTree::clear() {
     bodies_.clear();
     joints_.clear();
     rows_.clear();
+    jointOfRow_.clear();
+    dropped_.clear();
+    droppedTrees_.clear();
     loopRows_.clear();
 }
 
@@ -176,7 +179,29 @@ int JointTree::addJoint(int bodyA, int bodyB) {
 void JointTree::addRow(const Row& row) {
     if (joints_.back().closesLoop) loopRows_.push_back({int(rows_.size()), int(joints_.size()) - 1});
     rows_.push_back(row);
+    jointOfRow_.push_back(int(joints_.size()) - 1);
+    dropped_.push_back(0);
     ++joints_.back().rows;
+}
+
+// Zero Jacobians make every product with the row an exact zero, added to sums that it then
+// leaves as they were; so the factor and the solves work out what they would without the row.
+void JointTree::dropRow(int row) {
+    if (dropped_[row]) return;
+    dropped_[row] = 1;
+    rows_[row].onA = rows_[row].onB = Vector6{};
+    const Joint& joint = joints_[jointOfRow_[row]];
+    const int tree = treeOfBody_[joint.body[0] != kWorld ? joint.body[0] : joint.body[1]];
+    if (std::find(droppedTrees_.begin(), droppedTrees_.end(), tree) == droppedTrees_.end()) droppedTrees_.push_back(tree);
+}
+
+const std::vector<int>& JointTree::refactorDropped() {
+    refactored_.swap(droppedTrees_);
+    droppedTrees_.clear();
+    std::sort(refactored_.begin(), refactored_.end());
+    for (int tree : refactored_) factorNodes(treeNodes_[tree].begin, treeNodes_[tree].end);
+    if (!refactored_.empty()) factorLoops();
+    return refactored_;
 }
 
 // W = M⁻¹ of a body, as a block.
@@ -308,8 +333,14 @@ JointTree::Block JointTree::couplingToParent(const Node& node) const {
 
 void JointTree::factor() {
     order();
+    droppedTrees_.clear();
+    factorNodes(0, int(nodes_.size()));
+    factorLoops();
+}
+
+void JointTree::factorNodes(int begin, int end) {
     // The diagonal blocks of H: M for a body; −Γ for a joint, −1 where it has no row.
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (int i = begin; i < end; ++i) {
         const Node& n = nodes_[i];
         Block& d = diagonal_[i];
         d.fill(0);
@@ -324,7 +355,7 @@ void JointTree::factor() {
             const Joint& j = joints_[n.index];
             const bool leafToTheWorld = n.parent >= 0 && (j.body[0] == kWorld || j.body[1] == kWorld);
             for (int k = 0; k < 6; ++k) {
-                if (k >= j.rows) {
+                if (k >= j.rows || dropped_[j.firstRow + k]) {
                     d[k * 6 + k] = -1;
                     continue;
                 }
@@ -335,7 +366,7 @@ void JointTree::factor() {
         }
     }
     // Leaves first: D_i⁻¹, then G_i = D_i⁻¹ H_ip and D_p −= H_ipᵀ G_i (symmetric).
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (int i = begin; i < end; ++i) {
         Node& n = nodes_[i];
         if (n.isBody && n.leaf) {
             n.dInverse = inverseMassOf(bodies_[n.index]);
@@ -355,7 +386,6 @@ void JointTree::factor() {
         Block& dp = diagonal_[n.parent];
         for (int k = 0; k < 36; ++k) dp[k] -= part[k];
     }
-    factorLoops();
 }
 
 double JointTree::rowDot(int row, const Joint& joint, const double* perBody) const {
@@ -440,7 +470,7 @@ void JointTree::solve(const double* residual, double* impulse, double* velocityC
     loopResidual_.resize(m);
     for (int k = 0; k < m; ++k) {
         const LoopRow& row = loopRows_[k];
-        double v = residual[row.row] - rowDot(row.row, joints_[row.joint], velocityChange);
+        double v = (dropped_[row.row] ? 0 : residual[row.row]) - rowDot(row.row, joints_[row.joint], velocityChange);
         for (int j = 0; j < k; ++j) v -= schur_[k * m + j] * loopResidual_[j];
         loopResidual_[k] = v / schur_[k * m + k];
     }
@@ -470,7 +500,8 @@ void JointTree::solveTrees(const double* residual, double* impulse, double* velo
             const Node& n = nodes_[i];
             if (n.isBody) continue;
             const Joint& j = joints_[n.index];
-            for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) largest = std::max(largest, std::abs(residual[k]));
+            for (int k = j.firstRow; k < j.firstRow + j.rows; ++k)
+                if (!dropped_[k]) largest = std::max(largest, std::abs(residual[k]));
         }
         if (largest > kSettled) {
             solveNodes(tree.begin, tree.end, residual, impulse, velocityChange);
@@ -494,7 +525,7 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         x.fill(0);
         if (!n.isBody) {
             const Joint& j = joints_[n.index];
-            for (int k = 0; k < j.rows; ++k) x[k] = -residual[j.firstRow + k];
+            for (int k = 0; k < j.rows; ++k) x[k] = dropped_[j.firstRow + k] ? 0 : -residual[j.firstRow + k];
         }
     }
     // Up each tree: y_p −= G_iᵀ y_i (nothing from a body without children: its y is 0).

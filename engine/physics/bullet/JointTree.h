@@ -76,6 +76,13 @@ public:
     void solve(const double* residual, double* impulse, double* velocityChange);
     // Rows of the joints that close loops (solved through S above).
     int loopRowCount() const { return int(loopRows_.size()); }
+    // After factor: takes a row out of the solve (a drive held at its force limit): from then on
+    // it couples nothing, its residual is not read and its impulse is 0, exactly as if it had
+    // never been added. Only its tree changes: refactorDropped factors that tree again.
+    void dropRow(int row);
+    // Factors again the trees that rows were dropped from since the last factor, and the loops;
+    // the trees it factored, for the answers worked out on them (respond).
+    const std::vector<int>& refactorDropped();
 
     // After factor: the trees, loops joined into them, numbered 0 … treeCount() − 1.
     int treeCount() const { return int(treeNodes_.size()); }
@@ -132,11 +139,17 @@ private:
     void solveTrees(const double* residual, double* impulse, double* velocityChange);
     // The same over the nodes [begin, end) alone: whole trees.
     void solveNodes(int begin, int end, const double* residual, double* impulse, double* velocityChange);
+    // The diagonal blocks and their elimination over the nodes [begin, end): whole trees.
+    void factorNodes(int begin, int end);
     void factorLoops();
 
     std::vector<Body> bodies_;
     std::vector<Joint> joints_;
     std::vector<Row> rows_;
+    std::vector<int> jointOfRow_;
+    std::vector<char> dropped_;            // by row
+    std::vector<int> droppedTrees_;        // trees with rows dropped, not yet factored again
+    std::vector<int> refactored_;
     std::vector<Node> nodes_;  // leaves first: each node before its parent
     std::vector<Visit> walk_;  // the trees breadth first, roots first
     std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring
