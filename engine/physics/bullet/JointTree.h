@@ -141,6 +141,9 @@ private:
     void solveNodes(int begin, int end, const double* residual, double* impulse, double* velocityChange);
     // The diagonal blocks and their elimination over the nodes [begin, end): whole trees.
     void factorNodes(int begin, int end);
+    void startDiagonal(int node);
+    void eliminate(int node, bool takeOffParent);
+    void listChildren();
     void factorLoops();
 
     std::vector<Body> bodies_;
@@ -149,7 +152,13 @@ private:
     std::vector<int> jointOfRow_;
     std::vector<char> dropped_;            // by row
     std::vector<int> droppedTrees_;        // trees with rows dropped, not yet factored again
+    std::vector<int> droppedJointNodes_;   // the nodes of their joints (but loops')
     std::vector<int> refactored_;
+    // refactorDropped: what changed at each node, and the nodes to eliminate again.
+    enum : char { kUnchanged, kCoupling, kBlock };
+    std::vector<char> refactorMark_;
+    std::vector<int> refactorNodes_;
+    std::vector<int> childStart_, children_, childFill_;  // each node's children
     std::vector<Node> nodes_;  // leaves first: each node before its parent
     std::vector<Visit> walk_;  // the trees breadth first, roots first
     std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring
