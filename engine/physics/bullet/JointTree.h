@@ -78,10 +78,11 @@ public:
     int loopRowCount() const { return int(loopRows_.size()); }
     // After factor: takes a row out of the solve (a drive held at its force limit): from then on
     // it couples nothing, its residual is not read and its impulse is 0, exactly as if it had
-    // never been added. Only its tree changes: refactorDropped factors that tree again.
+    // never been added. Only its tree changes, and of that only the path from its joint to the
+    // root and the joint's children: refactorDropped eliminates those again.
     void dropRow(int row);
-    // Factors again the trees that rows were dropped from since the last factor, and the loops;
-    // the trees it factored, for the answers worked out on them (respond).
+    // Factors again what rows dropped since the last factor changed, and the loops; the trees
+    // that changed, for the answers worked out on them (respond).
     const std::vector<int>& refactorDropped();
 
     // After factor: the trees, loops joined into them, numbered 0 … treeCount() − 1.
