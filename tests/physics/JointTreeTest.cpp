@@ -337,8 +337,10 @@ TEST(JointTree, JointsClosingLoopsAreSolvedExactly) {
 }
 
 // A row dropped after the factor (a drive held at its force limit) leaves the solve and the
-// tree's answer to impulses as they would be had it never been added, loop rows too, and only
-// its own tree is factored again; its residual is not read and its impulse is zero.
+// tree's answer to impulses as they would be had it never been added, to the bit (a run held at
+// a limit must come out as it did when the trees were built again without the row), rows in the
+// middle of a joint and loop rows too, and only its own tree is factored again; its residual is
+// not read and its impulse is zero.
 TEST(JointTree, ADroppedRowLeavesTheSolveAsIfItHadNeverBeenAdded) {
     Forest forest = fighterShaped(7);
     const int other = forest.body({5, 1, 0}, 3);  // a second tree
@@ -366,13 +368,13 @@ TEST(JointTree, ADroppedRowLeavesTheSolveAsIfItHadNeverBeenAdded) {
     std::vector<double> impulse(rows), velocity(values), expectedImpulse(kept.size()), expectedVelocity(values);
     tree.solve(residual.data(), impulse.data(), velocity.data());
     without.solve(kept.data(), expectedImpulse.data(), expectedVelocity.data());
-    for (int i = 0; i < values; ++i) EXPECT_NEAR(velocity[i], expectedVelocity[i], 1e-12 * (1 + std::abs(expectedVelocity[i]))) << i;
+    for (int i = 0; i < values; ++i) EXPECT_EQ(velocity[i], expectedVelocity[i]) << i;
     for (int k = 0, kk = 0; k < rows; ++k) {
         if (std::find(dropped.begin(), dropped.end(), k) != dropped.end()) {
             EXPECT_EQ(impulse[k], 0) << "dropped row " << k;
             continue;
         }
-        EXPECT_NEAR(impulse[k], expectedImpulse[kk], 1e-12 * (1 + std::abs(expectedImpulse[kk]))) << "row " << k;
+        EXPECT_EQ(impulse[k], expectedImpulse[kk]) << "row " << k;
         ++kk;
     }
 
@@ -381,7 +383,7 @@ TEST(JointTree, ADroppedRowLeavesTheSolveAsIfItHadNeverBeenAdded) {
     tree.respond(asked.data(), 4, answer.data());
     without.respond(asked.data(), 4, expected.data());
     for (int a = 0; a < 16; ++a)
-        for (int c = 0; c < 36; ++c) EXPECT_NEAR(answer[a][c], expected[a][c], 1e-12 * (1 + std::abs(expected[a][c]))) << a << " " << c;
+        for (int c = 0; c < 36; ++c) EXPECT_EQ(answer[a][c], expected[a][c]) << a << " " << c;
 }
 
 }  // namespace

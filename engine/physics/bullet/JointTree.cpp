@@ -146,6 +146,7 @@ void JointTree::clear() {
     joints_.clear();
     rows_.clear();
     jointOfRow_.clear();
+    slotRow_.clear();
     dropped_.clear();
     droppedTrees_.clear();
     droppedJointNodes_.clear();
@@ -181,17 +182,24 @@ void JointTree::addRow(const Row& row) {
     if (joints_.back().closesLoop) loopRows_.push_back({int(rows_.size()), int(joints_.size()) - 1});
     rows_.push_back(row);
     jointOfRow_.push_back(int(joints_.size()) - 1);
+    slotRow_.push_back(int(rows_.size()) - 1);
     dropped_.push_back(0);
     ++joints_.back().rows;
 }
 
-// Zero Jacobians make every product with the row an exact zero, added to sums that it then
-// leaves as they were; so the factor and the solves work out what they would without the row.
+// The row's slot moves behind the joint's other rows, which keep their order, and zero
+// Jacobians make every product with it an exact zero: so the factor and the solves add the
+// same terms in the same order as they would without the row, and work out the same values to
+// the bit.
 void JointTree::dropRow(int row) {
     if (dropped_[row]) return;
     dropped_[row] = 1;
     rows_[row].onA = rows_[row].onB = Vector6{};
     const int joint = jointOfRow_[row];
+    int* first = &slotRow_[joints_[joint].firstRow];
+    int* last = first + joints_[joint].rows;
+    int* slot = std::find(first, last, row);
+    std::rotate(slot, slot + 1, last);
     const int tree = treeOfBody_[joints_[joint].body[0] != kWorld ? joints_[joint].body[0] : joints_[joint].body[1]];
     if (std::find(droppedTrees_.begin(), droppedTrees_.end(), tree) == droppedTrees_.end()) droppedTrees_.push_back(tree);
     if (!joints_[joint].closesLoop) droppedJointNodes_.push_back(nodeOfJoint_[joint]);
@@ -370,7 +378,7 @@ JointTree::Block JointTree::couplingToParent(const Node& node) const {
     const int side = joint.body[0] == body ? 0 : 1;
     Block h{};
     for (int k = 0; k < joint.rows; ++k) {
-        const Row& row = rows_[joint.firstRow + k];
+        const Row& row = rows_[slotRow_[joint.firstRow + k]];
         const Vector6& jac = side == 0 ? row.onA : row.onB;
         for (int c = 0; c < 6; ++c) (node.isBody ? h[c * 6 + k] : h[k * 6 + c]) = -jac[c];
     }
@@ -409,11 +417,11 @@ void JointTree::startDiagonal(int i) {
     const Joint& j = joints_[n.index];
     const bool leafToTheWorld = n.parent >= 0 && (j.body[0] == kWorld || j.body[1] == kWorld);
     for (int k = 0; k < 6; ++k) {
-        if (k >= j.rows || dropped_[j.firstRow + k]) {
+        if (k >= j.rows || dropped_[slotRow_[j.firstRow + k]]) {
             d[k * 6 + k] = -1;
             continue;
         }
-        const Row& row = rows_[j.firstRow + k];
+        const Row& row = rows_[slotRow_[j.firstRow + k]];
         const double hard = leafToTheWorld ? kRegularisation * rowInverseMass(row, j) : 0;
         d[k * 6 + k] = -(row.softness > 0 ? row.softness : hard);
     }
@@ -579,7 +587,10 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         x.fill(0);
         if (!n.isBody) {
             const Joint& j = joints_[n.index];
-            for (int k = 0; k < j.rows; ++k) x[k] = dropped_[j.firstRow + k] ? 0 : -residual[j.firstRow + k];
+            for (int k = 0; k < j.rows; ++k) {
+                const int row = slotRow_[j.firstRow + k];
+                x[k] = dropped_[row] ? 0 : -residual[row];
+            }
         }
     }
     // Up each tree: y_p −= G_iᵀ y_i (nothing from a body without children: its y is 0).
@@ -610,7 +621,8 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         if (n.isBody) {
             std::copy(x.begin(), x.end(), velocityChange + 6 * n.index);
         } else {
-            std::copy(x.begin(), x.begin() + joints_[n.index].rows, impulse + joints_[n.index].firstRow);
+            const Joint& j = joints_[n.index];
+            for (int k = 0; k < j.rows; ++k) impulse[slotRow_[j.firstRow + k]] = x[k];
         }
     }
 }
@@ -644,7 +656,8 @@ void JointTree::respond(const int* bodies, int count, Block* answer) {
             Block& y = respondPath_[node];
             y.fill(0);
             for (int k = 0; k < j.rows; ++k) {
-                const Vector6& jac = side == 0 ? rows_[j.firstRow + k].onA : rows_[j.firstRow + k].onB;
+                const Row& row = rows_[slotRow_[j.firstRow + k]];
+                const Vector6& jac = side == 0 ? row.onA : row.onB;
                 for (int d = 0; d < 6; ++d) {
                     double dot = 0;
                     for (int c = 0; c < 6; ++c) dot += jac[c] * free[c * 6 + d];

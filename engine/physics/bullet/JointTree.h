@@ -151,6 +151,9 @@ private:
     std::vector<Joint> joints_;
     std::vector<Row> rows_;
     std::vector<int> jointOfRow_;
+    // The row in each place of its joint's block: rows in the order they were added, but those
+    // dropped, which follow them.
+    std::vector<int> slotRow_;
     std::vector<char> dropped_;            // by row
     std::vector<int> droppedTrees_;        // trees with rows dropped, not yet factored again
     std::vector<int> droppedJointNodes_;   // the nodes of their joints (but loops')
