@@ -356,6 +356,22 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // and both feet 1.7 m off the floor. On 5000 a foot still leaves the floor by 9 cm as the
     // body swings up; on 10000 the feet stay within 2 mm of it.
     state.gettingUpDamper = 10000;
+    // Standing at rest, the root's drive gives way to a shove (RootYield.h). Our fighter's weight
+    // exerts about 690 N·m on a pelvis tilted flat. At 150 N·m and 400 more per unit of the
+    // tilt's sine, a 250 N·s push on the upper body tips the body 52 to 66 degrees from any side;
+    // it takes the catching pose, steps once or twice, is back in balance within half a second
+    // and stands still 2.2 to 2.6 s after the push. 600 N·s throws it over onto the floor and it
+    // rights itself. A flat 400 N·m caught the pushes as well, but past 35 degrees it cannot lift
+    // the body's weight, and in autoplayed fights fighters fell more often. The drive gives way
+    // only after half a second at rest and slower than 0.3 m/s: giving way at once, every pause
+    // between steps and blows let a fighter tip, and a fifth more fighters fell in autoplayed
+    // fights. A fighter tilted more than 15 degrees keeps the limit when it moves or strikes
+    // again: the full spring would snap it upright in a step.
+    state.rootYield.restForce = 150;
+    state.rootYield.perTilt = 400;
+    state.rootYield.restAfter = 0.5f;
+    state.rootYield.restSpeed = 0.3f;
+    state.rootYield.holdTilt = 15;
     // The push of a blow on the part it strikes, N·s. Both sides of a contact react, so the
     // striker's 1.5 kg forearm takes it too: 150 would fling it back at 100 m/s and the fighter
     // after it. 40 snaps a 5.6 kg head back at 7 m/s and staggers the body.
@@ -369,6 +385,13 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     kn::Object& centre = pelvis.createChild("Center_Of_Mass");
     procedural.dependencies = hub;
     procedural.enableStepPrediction = true;
+    // The lean is the mass point's distance from the midpoint of pelvis and head, which on this
+    // body reads about 0.29 × the sine of the whole body's tilt: under 0.3 m even lying flat. The
+    // catching pose alone, standing, bends the torso and head forward and reads 0.14, so the
+    // fighter steps while the lean is at least 0.14 (below it, it would step on for ever) and
+    // catches its balance past 0.15, a tilt of about 30 degrees.
+    procedural.offBalanceLeanDistance = 0.14f;
+    procedural.pushUpLeanDistance = 0.15f;
     // The stepping leg lifts by turning the hip alone (the gait keeps the knee straight), so how
     // far the foot clears the floor follows the lift and the length of a step: at 0.18 over
     // 0.27 s the foot rose 1.9 cm at its highest and the stride shuffled; at 0.22 over 0.32 s

@@ -1,5 +1,7 @@
 #include "engine/physics/D6Joint.h"
 
+#include "engine/physics/bullet/JointState.h"
+
 namespace kn {
 
 void D6Joint::setMotion(JointAxis which, Motion m) {
@@ -38,6 +40,12 @@ Quat D6Joint::localFrameRotation() const {
     if (isZero(y)) y = glm::cross(std::abs(x.y) < 0.9f ? kUp : kRight, x);
     y = glm::normalize(y);
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, glm::cross(x, y))));
+}
+
+Quat D6Joint::poseTarget() const {
+    Quat target = targetRotation;
+    state().poseTarget(target);
+    return target;
 }
 
 }  // namespace kn

@@ -42,6 +42,9 @@ public:
     Motion motion(JointAxis which) const;
     // Frees all six axes (a severed part keeps its joint but hangs from nothing).
     void freeAllMotions();
+    // The target that holds the two bodies as they stand now (targetRotation when the joint
+    // is not in the world).
+    Quat poseTarget() const;
 
 protected:
     Quat localFrameRotation() const override;

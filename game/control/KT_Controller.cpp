@@ -112,6 +112,8 @@ void KT_Controller::onPhysicsStep() {
         Kick();
     }
     Grab();
+    striking = kicking || punching || strikesThrown > 0;
+    holding = grabbingLeft || grabbingRight;
     // A press lives until this step only: one taken while limp or in the air is not kept for
     // whenever the jump can next start.
     jumpPressed = false;

@@ -155,6 +155,7 @@ private:
 
     float punchRightRamp = 0, punchLeftRamp = 0;  // charged punch values, N·s
     float kickRightRamp = 0, kickLeftRamp = 0;    // charged kick values
+    int strikesThrown = 0;  // strikes released whose limb has not yet had its drive back
 
     bool grabbingLeft = false, grabbingRight = false;  // that hand holds a grab joint
     // The held body when it is another fighter's, and every body of that fighter.

@@ -33,6 +33,10 @@ public:
     bool reaching = false;  // the torso bends with a reach
     bool punching = false;  // some punch is being charged
     bool kicking = false;   // some kick is being charged
+    bool striking = false;  // a strike is charged, or thrown and its limb not yet given its drive back
+
+    // --- grabbing ---
+    bool holding = false;  // a hand holds a grab joint
 
     // Appends a candidate (duplicates allowed).
     void AddGo(kn::Object* headz);

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/control/MobileRig.h"
 #include "game/fighter/BodyParts.h"
+#include "game/fighter/ControllerFlags.h"
 #include "game/fighter/InputSnapshot.h"
 #include "game/fighter/JointTargets.h"
 #include "game/fighter/KT_Dependencies.h"
@@ -75,6 +76,7 @@ void KT_State::onStart() {
 void KT_State::onPhysicsStep() {
     Balance();
     if (isAlive) ActiveMode();
+    HoldRoot();
 }
 
 void KT_State::onLateUpdate() {
@@ -174,6 +176,22 @@ void KT_State::ActiveMode() {
         isKnockedOut = false;
         if (knockedOutStars) engine().destroy(*knockedOutStars);
     }
+}
+
+// At rest is on its feet with nothing of its own under way; the controller's flags are those of
+// its last physics step.
+void KT_State::HoldRoot() {
+    KT_Player& player = *dependencies->player;
+    if (!player.rootJoint) return;
+    bool atRest = active && balanced && isGrounded && !isBeingPickedUp;
+    if (const ControllerFlags* controller = dependencies->controller.get()) {
+        atRest = atRest && kn::isZero(controller->moveDir) && !controller->running && !controller->jumping &&
+                 !controller->kneeling && !controller->reaching && !controller->striking && !controller->holding;
+    }
+    const bool gettingUp = !balanced;
+    const kn::Vec3 pelvisUp = player.rootPhysics->rotation() * kn::kUp;
+    player.rootJoint->slerpDrive.maximumForce =
+        rootYield.maximumForce(gettingUp, atRest, pelvisUp, player.rootPhysics->velocity(), engine().time().physicsStep());
 }
 
 // ---------------------------------------------------------------- blows

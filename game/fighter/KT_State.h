@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
+#include "game/fighter/RootYield.h"
 
 #include <optional>
 #include <string_view>
@@ -44,6 +45,9 @@ public:
     // joined to the world, so a fighter lying on the floor is swung upright by that spring;
     // too weak a damper lets the swing carry on and throw the body into the air.
     float gettingUpDamper = 500;
+    // How firmly the root's drive holds the pelvis upright while the fighter stands at rest
+    // (RootYield.h); by default always at full strength.
+    RootYield rootYield;
     float ragdollModeDuration = 2;    // s a knocked-out fighter lies on the ground before getting up
     float reactForce = 150;           // N·s: impulse of an ordinary blow on the hit part
     float reactRequiredForce = 35;    // m/s: least relative speed of a contact that counts as a blow
@@ -94,6 +98,7 @@ public:
 private:
     void SpringSetup();
     void Balance();
+    void HoldRoot();
     void DoDamage(float add);
     kn::Sequence WaitForDamageAgain();
     void DeathToStars();

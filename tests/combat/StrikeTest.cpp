@@ -239,5 +239,34 @@ TEST_F(Strikes, TheSimpleAIWalksUpAndLandsItsBlows) {
     EXPECT_LT(hp(target), 100);
 }
 
+// A kick's reset gives the leg its drives back where the leg stands, and the gait's slow pull
+// takes it back to rest: put back at once on rest targets, a knee folded under the body by a
+// kick from a kneel straightened on its drive in a step and threw the fighter up (0.2 m past its
+// standing height here; in play, crouched fighters flew 2.5 m up).
+TEST_F(Strikes, AKickFromAKneelStandsUpWithoutThrowingTheFighter) {
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        Mover m = spawnMover();
+        step(25);
+        const float standing = m.body.rootHeight();
+        m.inputs.keyKneel_Input = true;
+        step(50);
+        charge(left ? &KT_Inputs::keyKickLeft_Input : &KT_Inputs::keyKickRight_Input, m, 0.6f);
+        step(10);
+        m.inputs.keyKneel_Input = false;  // stands up as the kick's reset comes
+        float highest = 0;
+        for (int i = 0; i < 150; ++i) {
+            step();
+            highest = std::max(highest, m.body.rootHeight());
+        }
+        EXPECT_LT(highest - standing, 0.06f);
+        EXPECT_TRUE(m.body.upright());
+        EXPECT_NEAR(m.body.rootHeight(), standing, 0.05f);
+        engine.destroy(m.body.root);
+        step();
+    }
+}
+
 }  // namespace
 }  // namespace combat_test
+

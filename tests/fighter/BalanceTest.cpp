@@ -59,23 +59,29 @@ TEST_F(Balance, RestTargetsAreTheTargetsTheTemplateLeft) {
 }
 
 TEST_F(Balance, AModerateLeanBendsTorsoAndHeadAgainstIt) {
+    // Each lean lies along a direction (x right, z forward) at a place between the template's
+    // two distances: 0 at offBalanceLeanDistance, 1 at pushUpLeanDistance, -1 as far below the
+    // first as the second lies above it.
     struct Case {
         const char* name;
         float x, z;
+        float band;
         float lower, upper, head;  // degrees of E(x) pulled towards; 0: untouched
     };
     const Case cases[] = {
-        {"mass ahead", 0, 0.26f, -60, -30, -50},
-        {"mass behind", 0, -0.26f, 60, 30, 50},
-        {"at the lower distance", 0, 0.25f, -60, -30, -50},
-        {"exactly at the push-up distance", 0, 0.3f, -60, -30, -50},
-        {"sideways only", 0.27f, 0, 0, 0, 0},
-        {"small lean", 0, 0.2f, 0, 0, 0},
+        {"mass ahead", 0, 1, 0.2f, -60, -30, -50},
+        {"mass behind", 0, -1, 0.2f, 60, 30, 50},
+        {"at the lower distance", 0, 1, 0, -60, -30, -50},
+        {"exactly at the push-up distance", 0, 1, 1, -60, -30, -50},
+        {"sideways only", 1, 0, 0.4f, 0, 0, 0},
+        {"small lean", 0, 1, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fighter f = frozen();
-        stepLeaning(f, c.x, c.z);
+        const float low = f.procedural.offBalanceLeanDistance, high = f.procedural.pushUpLeanDistance;
+        const float d = (1 - c.band) * low + c.band * high;
+        stepLeaning(f, c.x * d, c.z * d);
         // Still on balance, the gait's return to rest follows in the same step at rate 20.
         auto restored = [&](kn::Quat bent) { return kn::slerp(bent, kn::kIdentity, f.procedural.restorePoseSpeed * kStep); };
         expectTarget(*f.rig.bodyLowerJoint, restored(pulled(kn::E(c.lower, 0, 0), 3)));

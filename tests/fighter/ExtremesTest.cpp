@@ -61,6 +61,9 @@ std::string faults(const Fighter& f, bool onTheFloor) {
 // Blows from 1e3 to 1e30 N·s on every part, down, down at 45° and up: the struck part moves
 // as fast as the game can ever make it. From 1e5 N·s on, every part that reaches the floor is
 // fast enough to be cut off: what is cut off and what is left stay above the floor alike.
+// Each blow lands after the fighter has settled for a few steps, at three lengths: where its
+// legs meet the floor after a blow depends on how it stood, and which hits took a leg through
+// the floor changed with each length.
 TEST_F(Extremes, BlowsOfAnySizeOnAnyPartLeaveEveryBodyFiniteAndAboveTheFloor) {
     const float kBlows[] = {1e3f, 1e4f, 1e5f, 1e6f, 1e9f, 1e12f, 1e15f, 1e18f, 1e21f, 1e24f, 1e27f, 1e30f};
     struct Direction {
@@ -71,27 +74,30 @@ TEST_F(Extremes, BlowsOfAnySizeOnAnyPartLeaveEveryBodyFiniteAndAboveTheFloor) {
     const Direction kDirections[] = {{"down", {0, -1, 0}, true},
                                      {"down at 45 degrees", glm::normalize(kn::Vec3(0, -1, 1)), true},
                                      {"up", {0, 1, 0}, false}};
+    const int kSettleSteps[] = {4, 5, 10};
     std::string failed;
-    for (const Direction& direction : kDirections) {
-        for (const char* part : kPartNames) {
-            for (float blow : kBlows) {
-                Fighter f = spawn();
-                step(5);
-                f.root.findDescendant(part)->getComponent<kn::RigidBody>()->addForce(direction.unit * blow,
-                                                                                       kn::ForceMode::Impulse);
-                std::string found;
-                for (int i = 1; i <= 50 && found.empty(); ++i) {
+    for (int settle : kSettleSteps) {
+        for (const Direction& direction : kDirections) {
+            for (const char* part : kPartNames) {
+                for (float blow : kBlows) {
+                    Fighter f = spawn();
+                    step(settle);
+                    f.root.findDescendant(part)->getComponent<kn::RigidBody>()->addForce(direction.unit * blow,
+                                                                                           kn::ForceMode::Impulse);
+                    std::string found;
+                    for (int i = 1; i <= 50 && found.empty(); ++i) {
+                        step();
+                        found = faults(f, direction.staysOnTheFloor);
+                        if (!found.empty()) found += " at step " + std::to_string(i);
+                    }
+                    if (!found.empty()) {
+                        char blowText[16];
+                        std::snprintf(blowText, sizeof blowText, "%g", blow);
+                        failed += "\n  settled " + std::to_string(settle) + " steps, " + part + " " + direction.name + " " + blowText + ":" + found;
+                    }
+                    engine.destroy(f.root);
                     step();
-                    found = faults(f, direction.staysOnTheFloor);
-                    if (!found.empty()) found += " at step " + std::to_string(i);
                 }
-                if (!found.empty()) {
-                    char blowText[16];
-                    std::snprintf(blowText, sizeof blowText, "%g", blow);
-                    failed += std::string("\n  ") + part + " " + direction.name + " " + blowText + ":" + found;
-                }
-                engine.destroy(f.root);
-                step();
             }
         }
     }

@@ -2,9 +2,9 @@
 """The body as a player meets it, through the real binary on the sandbox with a fixed seed:
 standing up from a kneel brings the pelvis back to its height without a hop, and a jump starts
 only from a fresh press, never from one made while the fighter could not jump; knocked out onto
-the floor, it gets up without being thrown into the air with its feet on the floor; pushed hard
-on the upper body, it keeps its feet, its joints hold and it comes to rest standing; walking, its
-stepping foot clears the floor and it comes near its walking speed."""
+the floor, it gets up without being thrown into the air with its feet on the floor; pushed on the
+upper body, it tips, steps to catch itself and stands again, or, pushed hard, goes down and gets
+up; walking, its stepping foot clears the floor and it comes near its walking speed."""
 import os
 import subprocess
 import sys
@@ -84,20 +84,32 @@ for name, push in [("onto its back", "0 0 -80"), ("onto its front", "0 0 80"), (
     assert abs(rising[-1] - STANDING_PELVIS) < 0.05, (name, "stood up", rising[-1])
     on_its_feet(ko, name)
 
-# Pushed on the upper body from behind, from the front and from the side, moderately and
-# hard: the fighter keeps its feet, its joints hold, and it is standing still again within
-# four seconds, where the push let it go.
+# Pushed on the upper body from behind, from the front and from the side. Standing at rest,
+# the root's drive gives way to the shove: 250 N s tips the body past its catching distance
+# (the template's 0.15 m), it takes the catching pose and at least one catching step, and it
+# stands still again within 3 s, its joints holding; 600 N s throws it onto the floor and it
+# gets up again. (Held at full strength the root let the body lean 0.009 to 0.017 m and glide
+# 1.9 m upright: no catching pose, no step.)
 PUSHED = 1.0  # s
-for strength in (250, 600):
+CATCHING_LEAN = 0.15  # m
+for strength, thrown_down, back_up in [(250, False, 3.0), (600, True, 5.0)]:
     for side, impulse in [("from behind", f"0 0 {strength}"), ("from the front", f"0 0 -{strength}"),
                           ("from the side", f"{strength} 0 0")]:
         what = (f"{strength} N s", side)
-        pushed = player_run("push", PUSHED + 4.5, [f"{PUSHED} impulse player Body_Upper {impulse}"])
-        on_its_feet(pushed, what)
-        assert pushed["max_tilt_deg"] < 20, (what, "tilt", pushed["max_tilt_deg"])
-        assert pushed["min_root_height"] > STANDING_PELVIS - 0.1, (what, "fell", pushed["min_root_height"])
+        pushed = player_run("push", PUSHED + back_up, [f"{PUSHED} impulse player Body_Upper {impulse}"])
+        assert pushed["max_lean_m"] > CATCHING_LEAN, (what, "lean", pushed["max_lean_m"])
+        assert pushed["last_off_balance_s"] is not None, (what, "no catching pose")
+        assert pushed["catching_steps"] >= 1, (what, "catching steps", pushed["catching_steps"])
+        assert pushed["last_off_balance_s"] < PUSHED + back_up - 0.5, (what, "still off balance", pushed["last_off_balance_s"])
+        if thrown_down:
+            assert pushed["min_root_height"] < 0.5, (what, "not thrown down", pushed["min_root_height"])
+        else:
+            assert pushed["min_root_height"] > 0.6, (what, "fell", pushed["min_root_height"])
         assert pushed["max_joint_gap_mm"] < 5, (what, "joint gap", pushed["max_joint_gap_mm"])
-        assert speed_between(pushed["trace"], PUSHED + 4.0, PUSHED + 4.5) < 0.05, (what, "still moving")
+        on_its_feet(pushed, what)
+        assert pushed["trace"][-1][4] < 5, (what, "tilted at the end", pushed["trace"][-1])
+        end = PUSHED + back_up
+        assert speed_between(pushed["trace"], end - 0.5, end) < 0.05, (what, "still moving")
 
 # Walking, W held for 4 s: the stepping foot clears the floor (the median of the steps' highest
 # points; at a lift of 0.18 over 0.27 s it rose 1.9 cm and the stride shuffled) and the walk makes

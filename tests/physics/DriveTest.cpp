@@ -258,6 +258,43 @@ TEST_F(Drive, ATargetOfInverseQTurnsThePartByQ) {
     }
 }
 
+// A drive given its pose target holds the part as it stands, whatever the joint's axes and
+// whether it joins the world or a turned body: a part swung out by hand and then driven stiffly
+// stays put.
+TEST_F(Drive, APoseTargetHoldsThePartWhereItStands) {
+    struct Case {
+        const char* name;
+        Vec3 spin;  // rad/s, for a fifth of a second with the drive off
+        bool connected;
+    };
+    const Case cases[] = {{"to the world", Vec3(6, 0, 3), false}, {"on a body", Vec3(-3, 6, 4), true}};
+    world.setGravity(Vec3(0));
+    for (auto [name, spin, connected] : cases) {
+        SCOPED_TRACE(name);
+        RigidBody& part = box("part", Vec3(0, 2, 0), Vec3(0.2f, 0.5f, 0.3f), 3, E(0, 30, 0));
+        RigidBody& parent = box("parent", Vec3(3, 4, 0), Vec3(0.4f), 5, E(20, -50, 10));
+        parent.setKinematic(true);
+        auto& joint = part.object().addComponent<D6Joint>();
+        joint.axis = Vec3(0, 0, 1);
+        joint.secondaryAxis = Vec3(1, 0, 0);
+        joint.anchor = Vec3(0, 0.25f, 0);
+        joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
+        if (connected) joint.connectedBody = &parent;
+        step();
+        part.setAngularVelocity(spin);
+        step(10);
+        part.setAngularVelocity(Vec3(0));
+        const Quat swung = part.rotation();
+        ASSERT_GT(angleBetween(swung, E(0, 30, 0)), 20);
+        joint.targetRotation = joint.poseTarget();
+        joint.slerpDrive = {20000, 600};
+        step(50);
+        EXPECT_LT(angleBetween(part.rotation(), swung), 0.5f);
+        engine.destroy(part.object());
+        engine.destroy(parent.object());
+    }
+}
+
 // Twelve links standing on the floor as a fighter stands: the root joined to the world with
 // linear motion free, every joint's drive holding the column up against gravity.
 TEST_F(Drive, AChainOfTwelveHoldsItsPoseWithItsJointsShut) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -60,17 +61,27 @@ public:
 
     void joint(TestJoint j) { joints.push_back(j); }
 
-    void build(JointTree& tree) {
+    // The rows numbered `leftOut` (in the order of every joint's rows) are not added.
+    void build(JointTree& tree, const std::vector<int>& leftOut = {}) {
         tree.clear();
         rows.clear();
         for (const TestBody& b : bodies) tree.addBody(1 / b.mass, b.inverseInertia);
+        int number = 0;
         for (const TestJoint& j : joints) {
             tree.addJoint(j.a, j.b);
             for (const JointTree::Row& row : rowsOf(j)) {
+                if (std::find(leftOut.begin(), leftOut.end(), number++) != leftOut.end()) continue;
                 tree.addRow(row);
                 rows.push_back({row, j.a, j.b});
             }
         }
+    }
+
+    // The number of a joint's first row.
+    int firstRowOf(int joint) const {
+        int first = 0;
+        for (int j = 0; j < joint; ++j) first += 3 + joints[j].lockedAxes + joints[j].drivenAxes;
+        return first;
     }
 
     // J·v for a row over the bodies' velocities (six per body).
@@ -323,6 +334,56 @@ TEST(JointTree, JointsClosingLoopsAreSolvedExactly) {
     EXPECT_EQ(tree.loopRowCount(), 3);
     SCOPED_TRACE("grip");
     expectExactSolve(grip, false, 1e-8);
+}
+
+// A row dropped after the factor (a drive held at its force limit) leaves the solve and the
+// tree's answer to impulses as they would be had it never been added, to the bit (a run held at
+// a limit must come out as it did when the trees were built again without the row), rows in the
+// middle of a joint and loop rows too, and only its own tree is factored again; its residual is
+// not read and its impulse is zero.
+TEST(JointTree, ADroppedRowLeavesTheSolveAsIfItHadNeverBeenAdded) {
+    Forest forest = fighterShaped(7);
+    const int other = forest.body({5, 1, 0}, 3);  // a second tree
+    forest.joint({other, -1, {5, 1, 0}, 0, 3, 1e-3});
+    forest.joint({6, 0, {-0.2, 0.95, 0}, 0, 3, 1e-3});  // a hand held to the pelvis: a loop
+    const std::vector<int> dropped = {forest.firstRowOf(10) + 5, forest.firstRowOf(3) + 3, forest.firstRowOf(3) + 5,
+                                      forest.firstRowOf(13) + 4};
+    JointTree tree, without;
+    forest.build(without, dropped);
+    without.factor();
+    forest.build(tree);
+    tree.factor();
+    ASSERT_EQ(tree.loopRowCount(), 6);
+    for (int row : dropped) tree.dropRow(row);
+    EXPECT_EQ(tree.refactorDropped(), std::vector<int>{tree.treeOf(0)});
+    EXPECT_TRUE(tree.refactorDropped().empty());  // nothing new dropped
+
+    const int rows = tree.rowCount(), values = 6 * int(forest.bodies.size());
+    std::normal_distribution<double> gauss(0, 1);
+    std::vector<double> residual(rows), kept;
+    for (int k = 0; k < rows; ++k) {
+        residual[k] = gauss(forest.random_);
+        if (std::find(dropped.begin(), dropped.end(), k) == dropped.end()) kept.push_back(residual[k]);
+    }
+    std::vector<double> impulse(rows), velocity(values), expectedImpulse(kept.size()), expectedVelocity(values);
+    tree.solve(residual.data(), impulse.data(), velocity.data());
+    without.solve(kept.data(), expectedImpulse.data(), expectedVelocity.data());
+    for (int i = 0; i < values; ++i) EXPECT_EQ(velocity[i], expectedVelocity[i]) << i;
+    for (int k = 0, kk = 0; k < rows; ++k) {
+        if (std::find(dropped.begin(), dropped.end(), k) != dropped.end()) {
+            EXPECT_EQ(impulse[k], 0) << "dropped row " << k;
+            continue;
+        }
+        EXPECT_EQ(impulse[k], expectedImpulse[kk]) << "row " << k;
+        ++kk;
+    }
+
+    const std::vector<int> asked = {10, 6, 0, 3};
+    std::vector<JointTree::Block> answer(16), expected(16);
+    tree.respond(asked.data(), 4, answer.data());
+    without.respond(asked.data(), 4, expected.data());
+    for (int a = 0; a < 16; ++a)
+        for (int c = 0; c < 36; ++c) EXPECT_EQ(answer[a][c], expected[a][c]) << a << " " << c;
 }
 
 }  // namespace

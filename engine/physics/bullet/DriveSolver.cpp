@@ -89,9 +89,9 @@ JointTree::Vector6 jacobian(const btVector3& linear, const btVector3& angular) {
 // tree closes a loop. Rebuilt at every step, so that a joint made, broken or moved to another
 // body in play is in the right tree at once.
 void DriveSolver::buildTrees() {
-    heldRow_.assign(m_tmpSolverNonContactConstraintPool.size(), 0);
     addTreeRows();
     if (treeRows_.empty()) return;
+    heldRow_.assign(treeRows_.size(), 0);
     sweptJointRows_.clear();
     for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j)
         if (m_tmpSolverNonContactConstraintPool[j].m_overrideNumSolverIterations > 0) sweptJointRows_.push_back(j);
@@ -117,13 +117,9 @@ void DriveSolver::addTreeRows() {
         }
         return body;
     };
-    auto held = [this](const btSolverConstraint& row) { return heldRow_[&row - &m_tmpSolverNonContactConstraintPool[0]] != 0; };
-    auto taken = [&](const btSolverConstraint& row, const JointConstraint& joint, int j) {
-        return takenByTree(row, joint, j) && !held(row);
-    };
     forEachJoint([&](btSolverConstraint* rows, JointConstraint& joint, int count) {
         bool any = false;
-        for (int j = 0; j < count; ++j) any = any || taken(rows[j], joint, j);
+        for (int j = 0; j < count; ++j) any = any || takenByTree(rows[j], joint, j);
         if (!any) return;
         const int a = treeBody(rows[0].m_solverBodyIdA), b = treeBody(rows[0].m_solverBodyIdB);
         if (tree_.addJoint(a, b) == JointTree::kWorld) return;
@@ -132,8 +128,7 @@ void DriveSolver::addTreeRows() {
         // rest are redundant: they stay with the sweeps.
         for (int j = 0, added = 0; j < count; ++j) {
             btSolverConstraint& row = rows[j];
-            if (held(row)) row.m_overrideNumSolverIterations = 0;  // pulls with its limit, fixed
-            if (!taken(row, joint, j) || added == JointTree::kMaxRowsPerJoint) continue;
+            if (!takenByTree(row, joint, j) || added == JointTree::kMaxRowsPerJoint) continue;
             ++added;
             if (isBounded(row)) boundedRows_.push_back(int(treeRows_.size()));
             const btScalar gamma = joint.softness(j);
@@ -182,7 +177,7 @@ btScalar DriveSolver::solveTrees(Drives drives) {
 
 // A drive with a force limit is solved with the trees like any other until the trees take it
 // past its limit: from then on, for the rest of the step, it pulls with its limit as a fixed
-// impulse, and the trees are built again without it, and the contacts' answer with them: a
+// impulse, and its tree is factored again without it, and the contacts' answer on that tree: a
 // contact that still counted on the held drive overshot, and two fighters in a clinch with their
 // hips limited at 500 N·m were thrown 40 m apart. The first check comes after the trees' first
 // answer, before any contact, so that a stiff drive given a target far from its pose (a leg's
@@ -195,19 +190,19 @@ void DriveSolver::holdRowsPastLimits() {
         bool held = false;
         for (int k : boundedRows_) {
             btSolverConstraint& row = *treeRows_[k];
-            if (row.m_appliedImpulse <= row.m_upperLimit && row.m_appliedImpulse >= row.m_lowerLimit) continue;
+            if (heldRow_[k] || (row.m_appliedImpulse <= row.m_upperLimit && row.m_appliedImpulse >= row.m_lowerLimit)) continue;
             const btScalar change = std::clamp(row.m_appliedImpulse, row.m_lowerLimit, row.m_upperLimit) - row.m_appliedImpulse;
             row.m_appliedImpulse += change;
             btSolverBody& a = m_tmpSolverBodyPool[row.m_solverBodyIdA];
             btSolverBody& b = m_tmpSolverBodyPool[row.m_solverBodyIdB];
             a.internalApplyImpulse(row.m_contactNormal1 * a.internalGetInvMass(), row.m_angularComponentA, change);
             b.internalApplyImpulse(row.m_contactNormal2 * b.internalGetInvMass(), row.m_angularComponentB, change);
-            heldRow_[&row - &m_tmpSolverNonContactConstraintPool[0]] = 1;
+            heldRow_[k] = 1;
+            tree_.dropRow(k);
             held = true;
         }
         if (!held) return;
-        addTreeRows();
-        treeContacts_.answerAgain(m_tmpSolverBodyPool, treeBodyOfSolverBody_, tree_);
+        treeContacts_.answerAgain(tree_.refactorDropped(), tree_);
         solveTrees(Drives::Pull);
     }
 }

@@ -70,7 +70,7 @@ private:
     // Puts the equality rows of every tree of jointed dynamic bodies into the tree and factors
     // it; Bullet's sweeps then pass those rows by.
     void buildTrees();
-    // The rows into the tree, but those held at their limits, and the factor.
+    // The rows into the tree, and the factor.
     void addTreeRows();
     // Holds at its limit every drive row that the trees took past it (see the definition).
     void holdRowsPastLimits();
@@ -93,7 +93,7 @@ private:
     std::vector<double> residual_, impulse_, velocityChange_;
     int treeJointsOfGroup_ = 0;     // joints in the trees as last built
     std::vector<int> boundedRows_;  // tree rows with a force limit
-    std::vector<char> heldRow_;     // by joint row of the pool: held at its limit this step
+    std::vector<char> heldRow_;     // by tree row: held at its limit this step
     std::vector<int> sweptJointRows_, sweptContacts_, sweptFrictions_;  // what Bullet's sweep solves, by pool
 };
 

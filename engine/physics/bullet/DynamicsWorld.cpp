@@ -201,23 +201,37 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
 // for the rest of its tree, which then closes its joints on it: left to the one pass, a leg
 // swung down onto the floor at 30 m/s, its shin stopped by the sweep a fifth of the way and the
 // thigh not, kept its knee 133 mm open.
+// Whether a move is swept is judged on the body's whole motion this step, as the integration
+// judges it, not on the projection's share alone: a leg integrated 0.2 m down onto the floor
+// and projected another 0.2 m (each under its 0.24 m threshold) ended with its centre inside a
+// 0.4 m floor, where its contact pushed it out of the underside. And a stopped body keeps its
+// centre exactly through the later passes (the projection only weighs its shift down): with
+// two stopped neighbours pulling on it, a leg's stopped centre went on 0.17 m into the floor.
 void DynamicsWorld::projectWithoutTunnelling() {
     pinned_.clear();
+    pinnedIndices_.clear();
     for (int pass = 0; pass < kProjectionPasses; ++pass) {
         unprojected_.resize(m_nonStaticRigidBodies.size());
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) unprojected_[i] = m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin();
         projection_.project(*this, pinned_);
+        for (int i : pinnedIndices_) {
+            btTransform pose = m_nonStaticRigidBodies[i]->getCenterOfMassTransform();
+            pose.setOrigin(unprojected_[i]);
+            m_nonStaticRigidBodies[i]->setCenterOfMassTransform(pose);
+        }
         bool stopped = false;
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody& body = *m_nonStaticRigidBodies[i];
             const btVector3 end = body.getWorldTransform().getOrigin();
-            if ((end - unprojected_[i]).length2() <= body.getCcdSquareMotionThreshold()) continue;
+            const btVector3 stepStart = i < int(stepStarts_.size()) ? stepStarts_[i] : unprojected_[i];
+            if (end == unprojected_[i] || (end - stepStart).length2() <= body.getCcdSquareMotionThreshold()) continue;
             const btScalar fraction = sweptFraction(body, kSweepStaticOnly, unprojected_[i], end);
             if (fraction >= 1) continue;
             btTransform pose = body.getCenterOfMassTransform();
             pose.setOrigin(unprojected_[i].lerp(end, fraction));
             body.setCenterOfMassTransform(pose);
             pinned_.push_back(&body);
+            pinnedIndices_.push_back(i);
             stopped = true;
         }
         if (!stopped) return;

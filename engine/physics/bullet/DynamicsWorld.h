@@ -75,9 +75,10 @@ private:
     btAlignedObjectArray<btVector3> stepStarts_;  // each moving body's position before the solve
     btAlignedObjectArray<btVector3> unprojected_;  // and before the joint projection
     // Bodies a static collider stopped in the projection, held where they stopped in its next
-    // pass; at most this many passes.
+    // passes, and their indices among the moving bodies; at most this many passes.
     static constexpr int kProjectionPasses = 3;
     std::vector<const btRigidBody*> pinned_;
+    std::vector<int> pinnedIndices_;
     IslandBatches islands_;
 
     JointProjection projection_;

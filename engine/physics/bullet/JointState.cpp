@@ -193,4 +193,13 @@ btTransform JointState::worldFrameB() const {
     return constraint ? constraint->worldFrameB() : btTransform::getIdentity();
 }
 
+// The drive pulls rel = B⁻¹·A towards Inverse(target), so its inverse holds it.
+bool JointState::poseTarget(Quat& target) const {
+    if (!constraint || !inDynamicsWorld) return false;
+    btQuaternion rel = constraint->worldFrameB().getRotation().inverse() * constraint->worldFrameA().getRotation();
+    if (rel.w() < 0) rel = -rel;
+    target = toKn(rel.inverse());
+    return true;
+}
+
 }  // namespace kn::physics

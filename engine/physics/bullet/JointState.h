@@ -58,6 +58,8 @@ struct JointState {
     btVector3 force() const;
     btVector3 torque() const;
     void breakApart();
+    // The drive target that holds the bodies' present relative rotation, when in the world.
+    bool poseTarget(Quat& target) const;
     void removeConstraint();
     // The world frames of both sides, for the debug view.
     btTransform worldFrameA() const;

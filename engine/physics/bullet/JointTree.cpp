@@ -145,6 +145,11 @@ void JointTree::clear() {
     bodies_.clear();
     joints_.clear();
     rows_.clear();
+    jointOfRow_.clear();
+    slotRow_.clear();
+    dropped_.clear();
+    droppedTrees_.clear();
+    droppedJointNodes_.clear();
     loopRows_.clear();
 }
 
@@ -176,7 +181,80 @@ int JointTree::addJoint(int bodyA, int bodyB) {
 void JointTree::addRow(const Row& row) {
     if (joints_.back().closesLoop) loopRows_.push_back({int(rows_.size()), int(joints_.size()) - 1});
     rows_.push_back(row);
+    jointOfRow_.push_back(int(joints_.size()) - 1);
+    slotRow_.push_back(int(rows_.size()) - 1);
+    dropped_.push_back(0);
     ++joints_.back().rows;
+}
+
+// The row's slot moves behind the joint's other rows, which keep their order, and zero
+// Jacobians make every product with it an exact zero: so the factor and the solves add the
+// same terms in the same order as they would without the row, and work out the same values to
+// the bit.
+void JointTree::dropRow(int row) {
+    if (dropped_[row]) return;
+    dropped_[row] = 1;
+    rows_[row].onA = rows_[row].onB = Vector6{};
+    const int joint = jointOfRow_[row];
+    int* first = &slotRow_[joints_[joint].firstRow];
+    int* last = first + joints_[joint].rows;
+    int* slot = std::find(first, last, row);
+    std::rotate(slot, slot + 1, last);
+    const int tree = treeOfBody_[joints_[joint].body[0] != kWorld ? joints_[joint].body[0] : joints_[joint].body[1]];
+    if (std::find(droppedTrees_.begin(), droppedTrees_.end(), tree) == droppedTrees_.end()) droppedTrees_.push_back(tree);
+    if (!joints_[joint].closesLoop) droppedJointNodes_.push_back(nodeOfJoint_[joint]);
+}
+
+// A joint's rows are in its own block and in its coupling to its parent and to its children:
+// the children's G and parts change, and the blocks of the joint and of every node above it.
+// Those are eliminated again, leaves first, each block built afresh from H less its
+// children's parts (worked out again from their G) in the order the factor took them off.
+const std::vector<int>& JointTree::refactorDropped() {
+    refactored_.swap(droppedTrees_);
+    droppedTrees_.clear();
+    std::sort(refactored_.begin(), refactored_.end());
+    if (refactored_.empty()) return refactored_;
+    if (childStart_.size() != nodes_.size() + 1) listChildren();
+    refactorMark_.resize(nodes_.size(), kUnchanged);
+    refactorNodes_.clear();
+    auto mark = [&](int node, char change) {
+        if (refactorMark_[node] == kUnchanged) refactorNodes_.push_back(node);
+        refactorMark_[node] = std::max(refactorMark_[node], change);
+    };
+    for (int joint : droppedJointNodes_) {
+        for (int c = childStart_[joint]; c < childStart_[joint + 1]; ++c) mark(children_[c], kCoupling);
+        for (int i = joint; i >= 0; i = nodes_[i].parent) mark(i, kBlock);
+    }
+    droppedJointNodes_.clear();
+    std::sort(refactorNodes_.begin(), refactorNodes_.end());
+    for (int i : refactorNodes_) {
+        if (refactorMark_[i] == kBlock) {
+            startDiagonal(i);
+            Block& d = diagonal_[i];
+            for (int c = childStart_[i]; c < childStart_[i + 1]; ++c) {
+                const Node& child = nodes_[children_[c]];
+                const Block part = symmetricProduct(couplingToParent(child), child.g);
+                for (int k = 0; k < 36; ++k) d[k] -= part[k];
+            }
+        }
+        eliminate(i, false);  // its parent is built afresh in its turn
+        refactorMark_[i] = kUnchanged;
+    }
+    factorLoops();
+    return refactored_;
+}
+
+// Each node's children, in the order of their nodes.
+void JointTree::listChildren() {
+    const int count = int(nodes_.size());
+    childStart_.assign(count + 1, 0);
+    for (const Node& n : nodes_)
+        if (n.parent >= 0) ++childStart_[n.parent + 1];
+    for (int i = 0; i < count; ++i) childStart_[i + 1] += childStart_[i];
+    children_.resize(childStart_[count]);
+    childFill_.assign(childStart_.begin(), childStart_.end() - 1);
+    for (int i = 0; i < count; ++i)
+        if (nodes_[i].parent >= 0) children_[childFill_[nodes_[i].parent]++] = i;
 }
 
 // W = M⁻¹ of a body, as a block.
@@ -285,6 +363,7 @@ void JointTree::order() {
     }
     for (Node& n : nodes_)
         if (n.parent >= 0) nodes_[n.parent].leaf = false;
+
     for (int& node : nodeOfBody_) node = count - 1 - node;  // from the walk's order to the nodes'
     for (int& node : nodeOfJoint_)
         if (node >= 0) node = count - 1 - node;
@@ -299,7 +378,7 @@ JointTree::Block JointTree::couplingToParent(const Node& node) const {
     const int side = joint.body[0] == body ? 0 : 1;
     Block h{};
     for (int k = 0; k < joint.rows; ++k) {
-        const Row& row = rows_[joint.firstRow + k];
+        const Row& row = rows_[slotRow_[joint.firstRow + k]];
         const Vector6& jac = side == 0 ? row.onA : row.onB;
         for (int c = 0; c < 6; ++c) (node.isBody ? h[c * 6 + k] : h[k * 6 + c]) = -jac[c];
     }
@@ -308,54 +387,67 @@ JointTree::Block JointTree::couplingToParent(const Node& node) const {
 
 void JointTree::factor() {
     order();
-    // The diagonal blocks of H: M for a body; −Γ for a joint, −1 where it has no row.
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        const Node& n = nodes_[i];
-        Block& d = diagonal_[i];
-        d.fill(0);
-        if (n.isBody) {
-            const Body& b = bodies_[n.index];
-            for (int k = 0; k < 3; ++k) d[k * 6 + k] = 1 / b.inverseMass;
-            const std::array<double, 9> inertia = inverse3(b.inverseInertia);
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) d[(3 + r) * 6 + 3 + c] = inertia[r * 3 + c];
-        } else {
-            // A joint to the world below its body would start from a singular −Γ.
-            const Joint& j = joints_[n.index];
-            const bool leafToTheWorld = n.parent >= 0 && (j.body[0] == kWorld || j.body[1] == kWorld);
-            for (int k = 0; k < 6; ++k) {
-                if (k >= j.rows) {
-                    d[k * 6 + k] = -1;
-                    continue;
-                }
-                const Row& row = rows_[j.firstRow + k];
-                const double hard = leafToTheWorld ? kRegularisation * rowInverseMass(row, j) : 0;
-                d[k * 6 + k] = -(row.softness > 0 ? row.softness : hard);
-            }
-        }
-    }
-    // Leaves first: D_i⁻¹, then G_i = D_i⁻¹ H_ip and D_p −= H_ipᵀ G_i (symmetric).
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        Node& n = nodes_[i];
-        if (n.isBody && n.leaf) {
-            n.dInverse = inverseMassOf(bodies_[n.index]);
-        } else if (n.isBody) {
-            n.dInverse = inverseOfPositiveDefinite(diagonal_[i]);
-        } else {
-            Block negated;
-            for (int k = 0; k < 36; ++k) negated[k] = -diagonal_[i][k];
-            n.dInverse = inverseOfPositiveDefinite(negated);
-            for (double& v : n.dInverse) v = -v;
-        }
-        if (n.parent < 0) continue;
-        const Block h = couplingToParent(n);
-        const Block g = n.isBody && n.leaf ? inverseMassTimes(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h) : product(n.dInverse, h);
-        n.g = g;
-        const Block part = symmetricProduct(h, g);
-        Block& dp = diagonal_[n.parent];
-        for (int k = 0; k < 36; ++k) dp[k] -= part[k];
-    }
+    droppedTrees_.clear();
+    droppedJointNodes_.clear();
+    childStart_.clear();  // listed when a row is first dropped
+    factorNodes(0, int(nodes_.size()));
     factorLoops();
+}
+
+void JointTree::factorNodes(int begin, int end) {
+    for (int i = begin; i < end; ++i) startDiagonal(i);
+    // Leaves first: each node before its parent.
+    for (int i = begin; i < end; ++i) eliminate(i, true);
+}
+
+// The diagonal block of H: M for a body; −Γ for a joint, −1 where it has no row.
+void JointTree::startDiagonal(int i) {
+    const Node& n = nodes_[i];
+    Block& d = diagonal_[i];
+    d.fill(0);
+    if (n.isBody) {
+        const Body& b = bodies_[n.index];
+        for (int k = 0; k < 3; ++k) d[k * 6 + k] = 1 / b.inverseMass;
+        const std::array<double, 9> inertia = inverse3(b.inverseInertia);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) d[(3 + r) * 6 + 3 + c] = inertia[r * 3 + c];
+        return;
+    }
+    // A joint to the world below its body would start from a singular −Γ.
+    const Joint& j = joints_[n.index];
+    const bool leafToTheWorld = n.parent >= 0 && (j.body[0] == kWorld || j.body[1] == kWorld);
+    for (int k = 0; k < 6; ++k) {
+        if (k >= j.rows || dropped_[slotRow_[j.firstRow + k]]) {
+            d[k * 6 + k] = -1;
+            continue;
+        }
+        const Row& row = rows_[slotRow_[j.firstRow + k]];
+        const double hard = leafToTheWorld ? kRegularisation * rowInverseMass(row, j) : 0;
+        d[k * 6 + k] = -(row.softness > 0 ? row.softness : hard);
+    }
+}
+
+// D_i⁻¹ (D_i complete: the children's parts taken off), then G_i = D_i⁻¹ H_ip and, when
+// takeOffParent, D_p −= H_ipᵀ G_i (symmetric).
+void JointTree::eliminate(int i, bool takeOffParent) {
+    Node& n = nodes_[i];
+    if (n.isBody && n.leaf) {
+        n.dInverse = inverseMassOf(bodies_[n.index]);
+    } else if (n.isBody) {
+        n.dInverse = inverseOfPositiveDefinite(diagonal_[i]);
+    } else {
+        Block negated;
+        for (int k = 0; k < 36; ++k) negated[k] = -diagonal_[i][k];
+        n.dInverse = inverseOfPositiveDefinite(negated);
+        for (double& v : n.dInverse) v = -v;
+    }
+    if (n.parent < 0) return;
+    const Block h = couplingToParent(n);
+    n.g = n.isBody && n.leaf ? inverseMassTimes(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h) : product(n.dInverse, h);
+    if (!takeOffParent) return;
+    const Block part = symmetricProduct(h, n.g);
+    Block& dp = diagonal_[n.parent];
+    for (int k = 0; k < 36; ++k) dp[k] -= part[k];
 }
 
 double JointTree::rowDot(int row, const Joint& joint, const double* perBody) const {
@@ -440,7 +532,7 @@ void JointTree::solve(const double* residual, double* impulse, double* velocityC
     loopResidual_.resize(m);
     for (int k = 0; k < m; ++k) {
         const LoopRow& row = loopRows_[k];
-        double v = residual[row.row] - rowDot(row.row, joints_[row.joint], velocityChange);
+        double v = (dropped_[row.row] ? 0 : residual[row.row]) - rowDot(row.row, joints_[row.joint], velocityChange);
         for (int j = 0; j < k; ++j) v -= schur_[k * m + j] * loopResidual_[j];
         loopResidual_[k] = v / schur_[k * m + k];
     }
@@ -470,7 +562,8 @@ void JointTree::solveTrees(const double* residual, double* impulse, double* velo
             const Node& n = nodes_[i];
             if (n.isBody) continue;
             const Joint& j = joints_[n.index];
-            for (int k = j.firstRow; k < j.firstRow + j.rows; ++k) largest = std::max(largest, std::abs(residual[k]));
+            for (int k = j.firstRow; k < j.firstRow + j.rows; ++k)
+                if (!dropped_[k]) largest = std::max(largest, std::abs(residual[k]));
         }
         if (largest > kSettled) {
             solveNodes(tree.begin, tree.end, residual, impulse, velocityChange);
@@ -494,7 +587,10 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         x.fill(0);
         if (!n.isBody) {
             const Joint& j = joints_[n.index];
-            for (int k = 0; k < j.rows; ++k) x[k] = -residual[j.firstRow + k];
+            for (int k = 0; k < j.rows; ++k) {
+                const int row = slotRow_[j.firstRow + k];
+                x[k] = dropped_[row] ? 0 : -residual[row];
+            }
         }
     }
     // Up each tree: y_p −= G_iᵀ y_i (nothing from a body without children: its y is 0).
@@ -525,7 +621,8 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         if (n.isBody) {
             std::copy(x.begin(), x.end(), velocityChange + 6 * n.index);
         } else {
-            std::copy(x.begin(), x.begin() + joints_[n.index].rows, impulse + joints_[n.index].firstRow);
+            const Joint& j = joints_[n.index];
+            for (int k = 0; k < j.rows; ++k) impulse[slotRow_[j.firstRow + k]] = x[k];
         }
     }
 }
@@ -559,7 +656,8 @@ void JointTree::respond(const int* bodies, int count, Block* answer) {
             Block& y = respondPath_[node];
             y.fill(0);
             for (int k = 0; k < j.rows; ++k) {
-                const Vector6& jac = side == 0 ? rows_[j.firstRow + k].onA : rows_[j.firstRow + k].onB;
+                const Row& row = rows_[slotRow_[j.firstRow + k]];
+                const Vector6& jac = side == 0 ? row.onA : row.onB;
                 for (int d = 0; d < 6; ++d) {
                     double dot = 0;
                     for (int c = 0; c < 6; ++c) dot += jac[c] * free[c * 6 + d];

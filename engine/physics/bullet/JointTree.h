@@ -76,6 +76,14 @@ public:
     void solve(const double* residual, double* impulse, double* velocityChange);
     // Rows of the joints that close loops (solved through S above).
     int loopRowCount() const { return int(loopRows_.size()); }
+    // After factor: takes a row out of the solve (a drive held at its force limit): from then on
+    // it couples nothing, its residual is not read and its impulse is 0, exactly as if it had
+    // never been added. Only its tree changes, and of that only the path from its joint to the
+    // root and the joint's children: refactorDropped eliminates those again.
+    void dropRow(int row);
+    // Factors again what rows dropped since the last factor changed, and the loops; the trees
+    // that changed, for the answers worked out on them (respond).
+    const std::vector<int>& refactorDropped();
 
     // After factor: the trees, loops joined into them, numbered 0 … treeCount() − 1.
     int treeCount() const { return int(treeNodes_.size()); }
@@ -132,11 +140,29 @@ private:
     void solveTrees(const double* residual, double* impulse, double* velocityChange);
     // The same over the nodes [begin, end) alone: whole trees.
     void solveNodes(int begin, int end, const double* residual, double* impulse, double* velocityChange);
+    // The diagonal blocks and their elimination over the nodes [begin, end): whole trees.
+    void factorNodes(int begin, int end);
+    void startDiagonal(int node);
+    void eliminate(int node, bool takeOffParent);
+    void listChildren();
     void factorLoops();
 
     std::vector<Body> bodies_;
     std::vector<Joint> joints_;
     std::vector<Row> rows_;
+    std::vector<int> jointOfRow_;
+    // The row in each place of its joint's block: rows in the order they were added, but those
+    // dropped, which follow them.
+    std::vector<int> slotRow_;
+    std::vector<char> dropped_;            // by row
+    std::vector<int> droppedTrees_;        // trees with rows dropped, not yet factored again
+    std::vector<int> droppedJointNodes_;   // the nodes of their joints (but loops')
+    std::vector<int> refactored_;
+    // refactorDropped: what changed at each node, and the nodes to eliminate again.
+    enum : char { kUnchanged, kCoupling, kBlock };
+    std::vector<char> refactorMark_;
+    std::vector<int> refactorNodes_;
+    std::vector<int> childStart_, children_, childFill_;  // each node's children
     std::vector<Node> nodes_;  // leaves first: each node before its parent
     std::vector<Visit> walk_;  // the trees breadth first, roots first
     std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring

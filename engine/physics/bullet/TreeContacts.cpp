@@ -75,10 +75,20 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
     answer(bodies, tree);
 }
 
-void TreeContacts::answerAgain(btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf, JointTree& tree) {
-    if (rows_.empty()) return;
-    for (Touching& t : touching_) t.treeBody = treeBodyOf[t.solverBody];
-    answer(bodies, tree);
+void TreeContacts::answerAgain(const std::vector<int>& changed, JointTree& tree) {
+    if (rows_.empty() || changed.empty()) return;
+    changedTree_.assign(tree.treeCount(), 0);
+    for (int t : changed) {
+        changedTree_[t] = 1;
+        answerTree(t, tree);
+    }
+    auto onAChangedTree = [&](int touching) {
+        return touching >= 0 && touching_[touching].treeBody != JointTree::kWorld && changedTree_[tree.treeOf(touching_[touching].treeBody)];
+    };
+    for (std::size_t i = 0; i < touching_.size(); ++i)
+        if (onAChangedTree(int(i))) couple(int(i), tree);
+    for (Row& r : rows_)
+        if (onAChangedTree(r.body[0]) || onAChangedTree(r.body[1])) push(r);
 }
 
 void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree) {
@@ -91,7 +101,6 @@ void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree&
     touchingByTree_.resize(touchingStart_.back());
     for (std::size_t i = 0; i < touching_.size(); ++i)
         if (touching_[i].treeBody != JointTree::kWorld) touchingByTree_[touchingFill_[tree.treeOf(touching_[i].treeBody)]++] = int(i);
-    couplings_.clear();
     // Z between every two touching bodies of one tree, a tree at a time.
     answerStart_.assign(tree.treeCount() + 1, 0);
     for (int t = 0; t < tree.treeCount(); ++t) {
@@ -99,13 +108,8 @@ void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree&
         answerStart_[t + 1] = answerStart_[t] + count * count;
     }
     answers_.resize(answerStart_.back());
-    for (int t = 0; t < tree.treeCount(); ++t) {
-        const int first = touchingStart_[t], count = touchingStart_[t + 1] - first;
-        if (count == 0) continue;
-        treeBodies_.clear();
-        for (int k = first; k < first + count; ++k) treeBodies_.push_back(touching_[touchingByTree_[k]].treeBody);
-        tree.respond(treeBodies_.data(), count, &answers_[answerStart_[t]]);
-    }
+    for (int t = 0; t < tree.treeCount(); ++t) answerTree(t, tree);
+    couplings_.clear();
     for (std::size_t i = 0; i < touching_.size(); ++i) {
         Touching& from = touching_[i];
         from.firstCoupling = int(couplings_.size());
@@ -120,34 +124,60 @@ void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree&
             from.couplings = 1;
             continue;
         }
-        const int t = tree.treeOf(from.treeBody), first = touchingStart_[t], count = touchingStart_[t + 1] - first;
-        const int column = int(std::find(&touchingByTree_[first], &touchingByTree_[first] + count, int(i)) - &touchingByTree_[first]);
-        for (int k = 0; k < count; ++k) couplings_.push_back({touchingByTree_[first + k], answers_[answerStart_[t] + k * count + column]});
-        from.couplings = count;
+        const int t = tree.treeOf(from.treeBody);
+        from.couplings = touchingStart_[t + 1] - touchingStart_[t];
+        couplings_.resize(couplings_.size() + from.couplings);
+        couple(int(i), tree);
     }
-    // Each row's pushes, Z·Jᵀ for each body a side of it moves, and its K on that inverse
-    // mass: J_a Z_aa J_a + J_b Z_bb J_b + the two cross terms.
-    pushes_.clear();
+    // Each row's pushes: one for each coupling of each body a side of it moves.
+    int pushCount = 0;
     for (Row& r : rows_) {
-        r.firstPush = int(pushes_.size());
-        for (int side = 0; side < 2; ++side) {
-            if (r.body[side] < 0) continue;
-            const Touching& from = touching_[r.body[side]];
-            for (int c = from.firstCoupling; c < from.firstCoupling + from.couplings; ++c) {
-                Push push{couplings_[c].other, {}};
-                for (int row = 0; row < 6; ++row)
-                    for (int col = 0; col < 6; ++col) push.velocity[row] += couplings_[c].z[row * 6 + col] * r.jacobian[side][col];
-                pushes_.push_back(push);
-            }
-        }
-        r.pushes = int(pushes_.size()) - r.firstPush;
-        double k = r.softness;
-        for (int p = r.firstPush; p < r.firstPush + r.pushes; ++p)
-            for (int side = 0; side < 2; ++side)
-                if (r.body[side] == pushes_[p].body) k += dot(r.jacobian[side], pushes_[p].velocity);
-        r.inverseK = k > 0 ? 1 / k : 0;
+        r.firstPush = pushCount;
+        r.pushes = 0;
+        for (int side = 0; side < 2; ++side)
+            if (r.body[side] >= 0) r.pushes += touching_[r.body[side]].couplings;
+        pushCount += r.pushes;
     }
+    pushes_.resize(pushCount);
+    for (Row& r : rows_) push(r);
     group();
+}
+
+void TreeContacts::answerTree(int t, JointTree& tree) {
+    const int first = touchingStart_[t], count = touchingStart_[t + 1] - first;
+    if (count == 0) return;
+    treeBodies_.clear();
+    for (int k = first; k < first + count; ++k) treeBodies_.push_back(touching_[touchingByTree_[k]].treeBody);
+    tree.respond(treeBodies_.data(), count, &answers_[answerStart_[t]]);
+}
+
+void TreeContacts::couple(int touching, JointTree& tree) {
+    const Touching& from = touching_[touching];
+    const int t = tree.treeOf(from.treeBody), first = touchingStart_[t], count = touchingStart_[t + 1] - first;
+    const int column = int(std::find(&touchingByTree_[first], &touchingByTree_[first] + count, touching) - &touchingByTree_[first]);
+    for (int k = 0; k < count; ++k)
+        couplings_[from.firstCoupling + k] = {touchingByTree_[first + k], answers_[answerStart_[t] + k * count + column]};
+}
+
+// Z·Jᵀ for each body a side of the row moves, and its K on that inverse mass: J_a Z_aa J_a +
+// J_b Z_bb J_b + the two cross terms.
+void TreeContacts::push(Row& r) {
+    int p = r.firstPush;
+    for (int side = 0; side < 2; ++side) {
+        if (r.body[side] < 0) continue;
+        const Touching& from = touching_[r.body[side]];
+        for (int c = from.firstCoupling; c < from.firstCoupling + from.couplings; ++c) {
+            Push& push = pushes_[p++];
+            push = {couplings_[c].other, {}};
+            for (int row = 0; row < 6; ++row)
+                for (int col = 0; col < 6; ++col) push.velocity[row] += couplings_[c].z[row * 6 + col] * r.jacobian[side][col];
+        }
+    }
+    double k = r.softness;
+    for (int p = r.firstPush; p < r.firstPush + r.pushes; ++p)
+        for (int side = 0; side < 2; ++side)
+            if (r.body[side] == pushes_[p].body) k += dot(r.jacobian[side], pushes_[p].velocity);
+    r.inverseK = k > 0 ? 1 / k : 0;
 }
 
 int TreeContacts::groupOf(int touching) {

@@ -43,9 +43,9 @@ public:
     // them by, and works out Z for the bodies they touch. After the trees are factored.
     void take(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts, btConstraintArray& frictions,
               const std::vector<int>& treeBodyOf, JointTree& tree);
-    // Works out Z again on the forest built again with other rows (a drive dropped from its
-    // tree), whose trees and bodies may be numbered afresh (treeBodyOf as for take).
-    void answerAgain(btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf, JointTree& tree);
+    // Works out Z again on the trees `changed` (factored again with a drive dropped from them:
+    // JointTree::refactorDropped), and what the rows on them make of it.
+    void answerAgain(const std::vector<int>& changed, JointTree& tree);
     bool empty() const { return rows_.empty(); }
     // Whether Bullet's contact row `contact` was taken (and its friction with it).
     bool took(int contact) const { return rowOfContact_[contact] >= 0; }
@@ -87,6 +87,12 @@ private:
     int touchingOf(int solverBody, btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf);
     // Z, the couplings and pushes it makes, each row's K on it, and the rows' groups.
     void answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree);
+    // Z between the touching bodies of one tree, into answers_.
+    void answerTree(int t, JointTree& tree);
+    // A touching body's couplings to the others of its tree, from answers_.
+    void couple(int touching, JointTree& tree);
+    // A row's pushes, in their place in pushes_, and its K on them.
+    void push(Row& r);
     void group();
     int groupOf(int touching);
     // Rounds over the rows groupRows_[first, end) until they settle.
@@ -102,6 +108,7 @@ private:
     std::vector<Row> rows_;
     std::vector<Push> pushes_;
     std::vector<int> answerStart_, treeBodies_;  // Z of each tree's touching bodies, by tree
+    std::vector<char> changedTree_;
     std::vector<Block> answers_;
     std::vector<int> group_;                                  // union-find over touching_
     std::vector<int> groupStart_, groupFill_, groupRows_;     // the rows by group
