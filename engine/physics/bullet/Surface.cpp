@@ -23,10 +23,13 @@ bool isRound(const btCollisionObjectWrapper* side) {
     return shape == CAPSULE_SHAPE_PROXYTYPE || shape == SPHERE_SHAPE_PROXYTYPE;
 }
 
+bool isStatic(const btCollisionObjectWrapper* side) { return side->getCollisionObject()->isStaticObject(); }
+
 bool combineFriction(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                      const btCollisionObjectWrapper* b, int, int) {
     point.m_combinedFriction = std::min(frictionOf(a), frictionOf(b));
-    point.m_combinedRollingFriction = isRound(a) || isRound(b) ? Collider::kRollingResistance : 0;
+    const bool rollsOnGround = (isRound(a) && isStatic(b)) || (isRound(b) && isStatic(a));
+    point.m_combinedRollingFriction = rollsOnGround ? Collider::kRollingResistance : 0;
     return true;
 }
 

@@ -8,7 +8,7 @@
 // So every collision object of ours asks for Bullet's contact-added callback (kSurfaceFlags),
 // which Bullet calls each step for each contact point it finds, with the touching shapes
 // themselves: the callback sets the point's friction from the two colliders.
-// A point touching a round collider also resists rolling (Collider::kRollingResistance).
+// A round collider on a static one also resists rolling (Collider::kRollingResistance).
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 namespace kn::physics {
