@@ -59,6 +59,14 @@ public:
     // shoes on a floor.
     static constexpr float kDefaultFriction = 0.6f;
     float friction = kDefaultFriction;
+    // A round collider (a capsule or a sphere) resists rolling over a static one (a floor, a
+    // wall, a table): the contact holds at most this much torque against its rolling per newton
+    // pressing it (m). Without it a cut-off hand rolled on over a flat floor at 8 cm/s for half a
+    // minute; at a millimetre it comes to rest within a second, as a soft limb or a rubber ball
+    // would (a resistance of 2 % of a hand's radius, 1 % of a ball's of 10 cm). Between moving
+    // bodies there is none: a fighter's arm pressed against its own chest would feel it too, and
+    // what a blow throws it into would hang on that.
+    static constexpr float kRollingResistance = 0.001f;
 
     // The shape, as configured on the concrete collider.
     virtual ColliderGeometry geometry() const = 0;

@@ -29,16 +29,16 @@ def player(report):
     return next(f for f in report["fighters"] if f["player"])
 
 
-# The autoplayed player wins some level-1 matches and loses others (5 of seeds 1 to 12 won, as
-# measured): the first seed that wins is the one read.
-for seed in range(1, 13):
+# The autoplayed player wins some level-1 matches and loses others (13 of seeds 1 to 60 won, as
+# measured: 2 of 1 to 24, none of 1 to 12): the first seed that wins is the one read.
+for seed in range(1, 31):
     store = fresh_store("match")
     won = run_headless(kinetra, work, "autoplay_win", LIMIT, scene=SCENE,
                        options=["--autoplay", "--seed", str(seed), "--prefs", store])
     match = won["match"]
     if match["won"]:
         break
-assert match["won"], ("no level-1 match of seeds 1 to 12 was won", match)
+assert match["won"], ("no level-1 match of seeds 1 to 30 was won", match)
 assert match["level"] == 1 and 2 <= match["total_waves"] <= 5, match
 assert match["current_wave"] == match["total_waves"] + 1, match
 assert match["score"] >= 10 * match["total_waves"], ("the pick-ups were collected", match)

@@ -35,10 +35,12 @@ protected:
 };
 
 // Rolling without slipping along the floor, each shape at a slow and a fast roll, both ways
-// along both floor axes: over four seconds the energy never rises past what it started with, and
-// the centre stays one radius above the floor. Bullet's own contacts let the slow capsule roll
-// four times as fast, 2 cm deep in the floor.
-TEST_F(Rolling, ARollingCapsuleOrBallGainsNoEnergyAndStaysOnTheFloor) {
+// along both floor axes: the energy never rises past what it started with, the centre stays one
+// radius above the floor, and the rolling resistance brings it to rest as far on as it should,
+// v² / 2a with a = μ g / (r (1 + I / m r²)). Bullet's own contacts let the slow capsule roll
+// four times as fast, 2 cm deep in the floor; without the resistance a cut-off hand rolled on
+// for half a minute.
+TEST_F(Rolling, ARollingCapsuleOrBallGainsNoEnergyStaysOnTheFloorAndRollsToRest) {
     struct Case {
         bool capsule;
         float spin;  // rad/s
@@ -54,19 +56,28 @@ TEST_F(Rolling, ARollingCapsuleOrBallGainsNoEnergyAndStaysOnTheFloor) {
         const Vec3 across = glm::cross(Vec3(0, 1, 0), c.direction);
         RigidBody& body = roundBody(c.capsule, Vec3(0, kRadius, 0), fromToRotation(Vec3(0, 1, 0), across));
         step(20);
-        body.setVelocity(c.direction * (c.spin * kRadius));
-        body.setAngularVelocity(glm::cross(Vec3(0, 1, 0), c.direction) * c.spin);
+        const float speed = c.spin * kRadius;
+        body.setVelocity(c.direction * speed);
+        body.setAngularVelocity(across * c.spin);
+        const Vec3 from = body.worldCenterOfMass();
         step();
         const float start = energy(body);
         float most = start, lowest = body.worldCenterOfMass().y;
-        for (int i = 0; i < 200; ++i) {
-            step();
-            most = std::max(most, energy(body));
-            lowest = std::min(lowest, body.worldCenterOfMass().y);
-        }
+        const bool rested = stepUntil(
+            [&] {
+                most = std::max(most, energy(body));
+                lowest = std::min(lowest, body.worldCenterOfMass().y);
+                return glm::length(body.velocity()) < 0.005f;
+            },
+            500);
         EXPECT_LE(most, start * 1.002f);
         EXPECT_GT(lowest, kRadius - 0.002f);
-        EXPECT_GT(glm::dot(body.velocity(), c.direction), 0.5f * c.spin * kRadius) << "stopped rolling";
+        EXPECT_TRUE(rested);
+        const Vec3 moments = body.inertiaTensor();
+        const float aboutItsAxis = std::min({moments.x, moments.y, moments.z});  // a ball's are all alike
+        const float deceleration = Collider::kRollingResistance * 9.81f / (kRadius * (1 + aboutItsAxis / (kMass * kRadius * kRadius)));
+        EXPECT_NEAR(glm::dot(body.worldCenterOfMass() - from, c.direction), speed * speed / (2 * deceleration),
+                    0.05f * speed * speed / (2 * deceleration));
         engine.destroy(body.object());
         step();
     }

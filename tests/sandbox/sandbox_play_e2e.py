@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The sandbox through the real binary, headless: the report lists the player's fighter once,
-flagged as the player; the opponent walks up and ends within a metre and a half of it, while
-the fighter on the ledge is left untouched; F2 in a script puts
+flagged as the player; the opponent walks up and stays at it (in the last three seconds it comes
+within a metre and keeps within 2.5 m on average: a fighter at rest is tipped by its shoves and
+steps away, and the opponent follows), while the fighter on the ledge is left untouched; F2 in a script puts
 the controls panel on the screenshot, and without it the picture has no panel."""
 import math
 import os
@@ -30,10 +31,6 @@ def panel_share(path):
     return dark / (len(rgb) // 3)
 
 
-def horizontal_distance(a, b):
-    return math.hypot(a["root"][0] - b["root"][0], a["root"][2] - b["root"][2])
-
-
 fighters, plain = sandbox("plain", 8)
 players = [f for f in fighters if f["player"]]
 assert [f["name"] for f in players] == ["Player"], [(f["name"], f["player"]) for f in fighters]
@@ -43,12 +40,13 @@ opponent, player = by_name["Opponent"], by_name["Player"]
 assert by_name["Ledge_Fighter"]["hp"] == 100, by_name["Ledge_Fighter"]
 start = math.hypot(opponent["trace"][0][1] - player["trace"][0][1], opponent["trace"][0][3] - player["trace"][0][3])
 assert start > 4, start
-assert horizontal_distance(opponent, player) < 1.5, horizontal_distance(opponent, player)
+apart = [math.hypot(o[1] - p[1], o[3] - p[3]) for o, p in zip(opponent["trace"], player["trace"]) if o[0] >= 5]
+assert min(apart) < 1 and sum(apart) / len(apart) < 2.5, (min(apart), sum(apart) / len(apart))
 
 _, helped = sandbox("help", 1, ["0.5 key press F2"])
 _, hidden_again = sandbox("help_twice", 1, ["0.3 key press F2", "0.6 key press F2"])
 with_panel, without = panel_share(helped), panel_share(plain)
 assert with_panel > 0.6 and without < 0.1, (with_panel, without)
 assert panel_share(hidden_again) < 0.1, panel_share(hidden_again)
-print(f"sandbox play fine: opponent {start:.2f} m -> {horizontal_distance(opponent, player):.2f} m; "
+print(f"sandbox play fine: opponent {start:.2f} m -> {sum(apart) / len(apart):.2f} m on average in the last 3 s; "
       f"panel covers {with_panel:.0%} of its corner")

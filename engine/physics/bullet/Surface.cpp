@@ -18,9 +18,18 @@ float frictionOf(const btCollisionObjectWrapper* side) {
     return collider ? std::max(collider->owner.friction, 0.0f) : Collider::kDefaultFriction;
 }
 
+bool isRound(const btCollisionObjectWrapper* side) {
+    const int shape = side->getCollisionShape()->getShapeType();
+    return shape == CAPSULE_SHAPE_PROXYTYPE || shape == SPHERE_SHAPE_PROXYTYPE;
+}
+
+bool isStatic(const btCollisionObjectWrapper* side) { return side->getCollisionObject()->isStaticObject(); }
+
 bool combineFriction(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                      const btCollisionObjectWrapper* b, int, int) {
     point.m_combinedFriction = std::min(frictionOf(a), frictionOf(b));
+    const bool rollsOnGround = (isRound(a) && isStatic(b)) || (isRound(b) && isStatic(a));
+    point.m_combinedRollingFriction = rollsOnGround ? Collider::kRollingResistance : 0;
     return true;
 }
 

@@ -8,13 +8,14 @@
 // So every collision object of ours asks for Bullet's contact-added callback (kSurfaceFlags),
 // which Bullet calls each step for each contact point it finds, with the touching shapes
 // themselves: the callback sets the point's friction from the two colliders.
+// A round collider on a static one also resists rolling (Collider::kRollingResistance).
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 namespace kn::physics {
 
 constexpr int kSurfaceFlags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
 
-// Points Bullet's (process-wide) contact-added callback at the combination above.
+// Points Bullet's (process-wide) contact-added callback at the combinations above.
 void useColliderFriction();
 
 }  // namespace kn::physics
