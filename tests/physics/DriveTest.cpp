@@ -110,6 +110,27 @@ protected:
         return error;
     }
 
+    // A box hanging by a locked anchor from the world, or from a turned kinematic body, on a joint
+    // whose axes are turned off the part's own (no gravity).
+    struct PartOnJoint {
+        RigidBody& part;
+        RigidBody& parent;
+        D6Joint& joint;
+    };
+    PartOnJoint partOnJoint(Quat start, bool connected) {
+        world.setGravity(Vec3(0));
+        RigidBody& part = box("part", Vec3(0, 2, 0), Vec3(0.2f, 0.5f, 0.3f), 3, start);
+        RigidBody& parent = box("parent", Vec3(3, 4, 0), Vec3(0.4f), 5, E(20, -50, 10));
+        parent.setKinematic(true);
+        auto& joint = part.object().addComponent<D6Joint>();
+        joint.axis = Vec3(0, 0, 1);
+        joint.secondaryAxis = Vec3(1, 0, 0);
+        joint.anchor = Vec3(0, 0.25f, 0);
+        joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
+        if (connected) joint.connectedBody = &parent;
+        return {part, parent, joint};
+    }
+
     // rootFree: the first joint leaves linear motion free, as a fighter's root joint does.
     Chain makeChain(Vec3 origin, Vec3 direction, float spring, float damper, bool rootFree) {
         Chain chain;
@@ -234,20 +255,11 @@ TEST_F(Drive, ATargetOfInverseQTurnsThePartByQ) {
         {"E(10,-20,60)", E(10, -20, 60), false}, {"150 degrees", E(0, 150, 0), false},
         {"E(-40,0,20) on a body", E(-40, 0, 20), true}, {"170 degrees on a body", angleAxis(170, Vec3(1, 1, 0)), true},
     };
-    world.setGravity(Vec3(0));
     for (auto [name, q, connected] : cases) {
         SCOPED_TRACE(name);
         const Quat start = E(0, 30, 0);
-        RigidBody& part = box("part", Vec3(0, 2, 0), Vec3(0.2f, 0.5f, 0.3f), 3, start);
-        RigidBody& parent = box("parent", Vec3(3, 4, 0), Vec3(0.4f), 5, E(20, -50, 10));
-        parent.setKinematic(true);
-        auto& joint = part.object().addComponent<D6Joint>();
-        joint.axis = Vec3(0, 0, 1);
-        joint.secondaryAxis = Vec3(1, 0, 0);
-        joint.anchor = Vec3(0, 0.25f, 0);
-        joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
+        auto [part, parent, joint] = partOnJoint(start, connected);
         joint.slerpDrive = {20000, 600};
-        if (connected) joint.connectedBody = &parent;
         step();
         joint.targetRotation = inverse(q);
         step(150);
@@ -268,18 +280,9 @@ TEST_F(Drive, APoseTargetHoldsThePartWhereItStands) {
         bool connected;
     };
     const Case cases[] = {{"to the world", Vec3(6, 0, 3), false}, {"on a body", Vec3(-3, 6, 4), true}};
-    world.setGravity(Vec3(0));
     for (auto [name, spin, connected] : cases) {
         SCOPED_TRACE(name);
-        RigidBody& part = box("part", Vec3(0, 2, 0), Vec3(0.2f, 0.5f, 0.3f), 3, E(0, 30, 0));
-        RigidBody& parent = box("parent", Vec3(3, 4, 0), Vec3(0.4f), 5, E(20, -50, 10));
-        parent.setKinematic(true);
-        auto& joint = part.object().addComponent<D6Joint>();
-        joint.axis = Vec3(0, 0, 1);
-        joint.secondaryAxis = Vec3(1, 0, 0);
-        joint.anchor = Vec3(0, 0.25f, 0);
-        joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
-        if (connected) joint.connectedBody = &parent;
+        auto [part, parent, joint] = partOnJoint(E(0, 30, 0), connected);
         step();
         part.setAngularVelocity(spin);
         step(10);
