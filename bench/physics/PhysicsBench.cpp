@@ -3,8 +3,8 @@
 // solver iterations on ten fighter-shaped bodies snapped into a crouch and back: what each
 // iteration count costs and how well the joints hold, which is how the default was chosen.
 #include "bench/PlainBulletJoint.h"
+#include "tests/physics/CapsuleLink.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/D6Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
@@ -58,17 +58,14 @@ struct OurScene {
                 Engine::BuildScope scope(engine);
                 Object& o = engine.createObject("link");
                 o.transform().setPose(linkCentre(c, i), kStanding);
-                auto& capsule = o.addComponent<CapsuleCollider>();
-                capsule.radius = kRadius;
-                capsule.height = kLength;
-                capsule.direction = 0;
-                auto& body = o.addComponent<RigidBody>();
-                body.mass = linkMass(i);
-                auto& joint = o.addComponent<D6Joint>();
-                joint.anchor = Vec3(-kLength / 2, 0, 0);
-                if (previous) joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
-                joint.connectedBody = previous;
-                joint.slerpDrive = {kSpring, kDamper};
+                auto [body, joint] = kn::test::addCapsuleLink(o, {.axis = 0,
+                                                                   .radius = kRadius,
+                                                                   .length = kLength,
+                                                                   .mass = linkMass(i),
+                                                                   .anchor = Vec3(-kLength / 2, 0, 0),
+                                                                   .parent = previous,
+                                                                   .linearLocked = previous != nullptr,
+                                                                   .drive = {kSpring, kDamper}});
                 joints.push_back(&joint);
                 previous = &body;
             }
@@ -178,18 +175,13 @@ struct FighterScene {
                 Engine::BuildScope scope(engine);
                 Object& o = container.createChild("part");
                 o.transform().localPosition = p.position;
-                auto& capsule = o.addComponent<CapsuleCollider>();
-                capsule.radius = kRadius;
-                capsule.height = p.length;
-                auto& body = o.addComponent<RigidBody>();
-                body.mass = p.mass;
-                auto& joint = o.addComponent<D6Joint>();
-                joint.anchor = Vec3(0, p.length / 2, 0);
-                if (p.parent >= 0) {
-                    joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
-                    joint.connectedBody = parts[p.parent];
-                }
-                joint.slerpDrive = {p.spring, p.damper};
+                auto [body, joint] = kn::test::addCapsuleLink(o, {.radius = kRadius,
+                                                                   .length = p.length,
+                                                                   .mass = p.mass,
+                                                                   .anchor = Vec3(0, p.length / 2, 0),
+                                                                   .parent = p.parent >= 0 ? parts[p.parent] : nullptr,
+                                                                   .linearLocked = p.parent >= 0,
+                                                                   .drive = {p.spring, p.damper}});
                 parts.push_back(&body);
                 joints.push_back(&joint);
             }

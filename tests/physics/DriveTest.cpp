@@ -1,5 +1,6 @@
 // The slerp drive: its response against the damped oscillator it stands for, its target
 // convention, and ragdoll-like chains held up by it.
+#include "CapsuleLink.h"
 #include "PhysicsFixture.h"
 
 #include <cmath>
@@ -139,17 +140,13 @@ protected:
             Object& o = engine.createObject("link" + std::to_string(i));
             Engine::BuildScope scope(engine);
             o.transform().setPose(origin + direction * (length * (i + 0.5f)), fromToRotation(kRight, direction));
-            auto& capsule = o.addComponent<CapsuleCollider>();
-            capsule.radius = 0.06f;
-            capsule.height = length;
-            capsule.direction = 0;
-            auto& body = o.addComponent<RigidBody>();
-            body.mass = i == 0 ? 8.0f : 3.0f;
-            auto& joint = o.addComponent<D6Joint>();
-            joint.anchor = Vec3(-length / 2, 0, 0);
-            if (i > 0 || !rootFree) joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
-            joint.slerpDrive = {spring, damper};
-            if (i > 0) joint.connectedBody = chain.parts.back();
+            auto [body, joint] = addCapsuleLink(o, {.axis = 0,
+                                                    .length = length,
+                                                    .mass = i == 0 ? 8.0f : 3.0f,
+                                                    .anchor = Vec3(-length / 2, 0, 0),
+                                                    .parent = i > 0 ? chain.parts.back() : nullptr,
+                                                    .linearLocked = i > 0 || !rootFree,
+                                                    .drive = {spring, damper}});
             chain.parts.push_back(&body);
             chain.joints.push_back(&joint);
         }
@@ -191,18 +188,12 @@ protected:
         for (const Part& p : parts) {
             Engine::BuildScope scope(engine);
             Object& o = object(p.name, p.position, kIdentity, &container);
-            auto& capsule = o.addComponent<CapsuleCollider>();
-            capsule.radius = 0.06f;
-            capsule.height = p.length;
-            auto& body = o.addComponent<RigidBody>();
-            body.mass = p.mass;
-            auto& joint = o.addComponent<D6Joint>();
-            joint.anchor = Vec3(0, p.length / 2, 0);
-            if (p.parent >= 0) {
-                joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
-                joint.connectedBody = shape.bodies[p.parent];
-            }
-            joint.slerpDrive = drive;
+            auto [body, joint] = addCapsuleLink(o, {.length = p.length,
+                                                    .mass = p.mass,
+                                                    .anchor = Vec3(0, p.length / 2, 0),
+                                                    .parent = p.parent >= 0 ? shape.bodies[p.parent] : nullptr,
+                                                    .linearLocked = p.parent >= 0,
+                                                    .drive = drive});
             shape.bodies.push_back(&body);
             shape.joints.push_back(&joint);
         }
