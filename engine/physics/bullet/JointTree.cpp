@@ -444,6 +444,8 @@ void JointTree::eliminate(int i, bool takeOffParent) {
     if (n.parent < 0) return;
     const Block h = couplingToParent(n);
     n.g = n.isBody && n.leaf ? inverseMassTimes(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h) : product(n.dInverse, h);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) n.gTransposed[c * 6 + r] = n.g[r * 6 + c];
     if (!takeOffParent) return;
     const Block part = symmetricProduct(h, n.g);
     Block& dp = diagonal_[n.parent];
@@ -604,18 +606,19 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         Vector& xp = work_[n.parent];
         for (int c = 0; c < 6; ++c) xp[c] -= sum[c];
     }
-    // Down each tree: x_i = D_i⁻¹ y_i − G_i x_p.
+    // Down each tree: x_i = D_i⁻¹ y_i − G_i x_p, a column at a time (D⁻¹ is symmetric), each
+    // x_i[r] summed in the same order as row by row.
     for (int i = end; i-- > begin;) {
         const Node& n = nodes_[i];
         const Vector y = work_[i];
         const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
         Vector x{};
         if (n.isBody && n.leaf) {
-            for (int r = 0; r < 6; ++r)
-                for (int c = 0; c < 6; ++c) x[r] -= n.g[r * 6 + c] * xp[c];
+            for (int c = 0; c < 6; ++c)
+                for (int r = 0; r < 6; ++r) x[r] -= n.gTransposed[c * 6 + r] * xp[c];
         } else {
-            for (int r = 0; r < 6; ++r)
-                for (int c = 0; c < 6; ++c) x[r] += n.dInverse[r * 6 + c] * y[c] - n.g[r * 6 + c] * xp[c];
+            for (int c = 0; c < 6; ++c)
+                for (int r = 0; r < 6; ++r) x[r] += n.dInverse[c * 6 + r] * y[c] - n.gTransposed[c * 6 + r] * xp[c];
         }
         work_[i] = x;
         if (n.isBody) {

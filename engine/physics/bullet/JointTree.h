@@ -117,8 +117,9 @@ private:
         int index;        // into bodies_ or joints_
         int parent = -1;  // node
         bool leaf;        // a body without children keeps D = M
-        Block dInverse;   // D⁻¹
+        Block dInverse;   // D⁻¹ (symmetric)
         Block g;          // G = D⁻¹ H_ip
+        Block gTransposed;  // Gᵀ: the sweep down reads G by columns, and so vectorises
     };
 
     struct Visit {
