@@ -62,19 +62,16 @@ void JointProjection::gather(btDiscreteDynamicsWorld& world, const std::vector<c
 
 bool JointProjection::round(btScalar within) {
     // The held rows of the trees still being moved, as they stand now, and how wide each opens.
-    held_.clear();
-    heldStart_.resize(joints_.size() + 1);
+    if (held_.size() < joints_.size() * JointConstraint::kMaxRows) held_.resize(joints_.size() * JointConstraint::kMaxRows);
+    heldCount_.assign(joints_.size(), 0);
     widest_.assign(bodies_.size(), 0);
     for (std::size_t j = 0; j < joints_.size(); ++j) {
-        heldStart_[j] = int(held_.size());
         const int set = findSet(joints_[j].a >= 0 ? joints_[j].a : joints_[j].b);
         if (!open_[set]) continue;
-        held_.resize(held_.size() + JointConstraint::kMaxRows);
-        const int count = joints_[j].joint->heldRows(&held_[heldStart_[j]]);
-        held_.resize(heldStart_[j] + count);
-        for (int k = 0; k < count; ++k) widest_[set] = std::max(widest_[set], openness(held_[heldStart_[j] + k]));
+        const JointConstraint::HeldRow* rows = heldOf(j);
+        heldCount_[j] = joints_[j].joint->heldRows(heldOf(j));
+        for (int k = 0; k < heldCount_[j]; ++k) widest_[set] = std::max(widest_[set], openness(rows[k]));
     }
-    heldStart_.back() = int(held_.size());
     bool any = false;
     for (std::size_t set = 0; set < bodies_.size(); ++set) {
         open_[set] = open_[set] && widest_[set] > within;
@@ -99,11 +96,11 @@ bool JointProjection::round(btScalar within) {
     residual_.clear();
     for (std::size_t j = 0; j < joints_.size(); ++j) {
         const Held& joint = joints_[j];
-        if (heldStart_[j] == heldStart_[j + 1] || !open_[findSet(joint.a >= 0 ? joint.a : joint.b)]) continue;
+        if (heldCount_[j] == 0 || !open_[findSet(joint.a >= 0 ? joint.a : joint.b)]) continue;
         shape_.insert(shape_.end(), {joint.a >= 0 ? treeBody_[joint.a] : JointTree::kWorld,
-                                     joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld, heldStart_[j + 1] - heldStart_[j]});
-        for (int k = heldStart_[j]; k < heldStart_[j + 1]; ++k) {
-            const JointConstraint::HeldRow& row = held_[k];
+                                     joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld, heldCount_[j]});
+        for (int k = 0; k < heldCount_[j]; ++k) {
+            const JointConstraint::HeldRow& row = heldOf(j)[k];
             rows_.push_back({jacobian(row.linearA, row.angularA), jacobian(row.linearB, row.angularB), 0});
             residual_.push_back(-row.error);
         }
