@@ -386,5 +386,37 @@ TEST(JointTree, ADroppedRowLeavesTheSolveAsIfItHadNeverBeenAdded) {
         for (int c = 0; c < 36; ++c) EXPECT_EQ(answer[a][c], expected[a][c]) << a << " " << c;
 }
 
+// Rows set anew on a forest factored before (the joint projection's next round, on moved
+// poses) and factored again on its old order solve as the same forest built afresh with those
+// rows does, to the bit: loops, a second tree and soft rows (still soft) included.
+TEST(JointTree, RowsSetAnewAndFactoredAgainSolveAsTheForestBuiltAfresh) {
+    Forest forest = fighterShaped(8);
+    const int other = forest.body({5, 1, 0}, 3);
+    forest.joint({other, -1, {5, 1, 0}, 0, 3, 1e-3});
+    forest.joint({6, 0, {-0.2, 0.95, 0}, 0, 3, 1e-3});  // a loop
+    JointTree tree, afresh;
+    forest.build(tree);
+    tree.factor();
+
+    std::normal_distribution<double> shift(0, 0.03);
+    for (TestJoint& j : forest.joints) {
+        for (double& x : j.anchor) x += shift(forest.random_);
+        if (j.softness > 0) j.softness *= 1.5;
+    }
+    forest.build(afresh);
+    afresh.factor();
+    for (int k = 0; k < afresh.rowCount(); ++k) tree.setRow(k, forest.rows[k].row);
+    tree.refactor();
+
+    const int rows = tree.rowCount(), values = 6 * int(forest.bodies.size());
+    std::normal_distribution<double> gauss(0, 1);
+    std::vector<double> residual(rows), impulse(rows), velocity(values), expectedImpulse(rows), expectedVelocity(values);
+    for (double& r : residual) r = gauss(forest.random_);
+    tree.solve(residual.data(), impulse.data(), velocity.data());
+    afresh.solve(residual.data(), expectedImpulse.data(), expectedVelocity.data());
+    for (int i = 0; i < values; ++i) EXPECT_EQ(velocity[i], expectedVelocity[i]) << i;
+    for (int k = 0; k < rows; ++k) EXPECT_EQ(impulse[k], expectedImpulse[k]) << "row " << k;
+}
+
 }  // namespace
 }  // namespace kn::physics

@@ -62,19 +62,16 @@ void JointProjection::gather(btDiscreteDynamicsWorld& world, const std::vector<c
 
 bool JointProjection::round(btScalar within) {
     // The held rows of the trees still being moved, as they stand now, and how wide each opens.
-    held_.clear();
-    heldStart_.resize(joints_.size() + 1);
+    if (held_.size() < joints_.size() * JointConstraint::kMaxRows) held_.resize(joints_.size() * JointConstraint::kMaxRows);
+    heldCount_.assign(joints_.size(), 0);
     widest_.assign(bodies_.size(), 0);
     for (std::size_t j = 0; j < joints_.size(); ++j) {
-        heldStart_[j] = int(held_.size());
         const int set = findSet(joints_[j].a >= 0 ? joints_[j].a : joints_[j].b);
         if (!open_[set]) continue;
-        held_.resize(held_.size() + JointConstraint::kMaxRows);
-        const int count = joints_[j].joint->heldRows(&held_[heldStart_[j]]);
-        held_.resize(heldStart_[j] + count);
-        for (int k = 0; k < count; ++k) widest_[set] = std::max(widest_[set], openness(held_[heldStart_[j] + k]));
+        const JointConstraint::HeldRow* rows = heldOf(j);
+        heldCount_[j] = joints_[j].joint->heldRows(heldOf(j));
+        for (int k = 0; k < heldCount_[j]; ++k) widest_[set] = std::max(widest_[set], openness(rows[k]));
     }
-    heldStart_.back() = int(held_.size());
     bool any = false;
     for (std::size_t set = 0; set < bodies_.size(); ++set) {
         open_[set] = open_[set] && widest_[set] > within;
@@ -82,27 +79,48 @@ bool JointProjection::round(btScalar within) {
     }
     if (!any) return false;
 
-    // Those trees, with their held rows as they stand now.
-    tree_.clear();
-    residual_.clear();
+    // Those trees, with their held rows as they stand now. From one round to the next, and
+    // often from one step to the next, they are the same forest as last factored (the same
+    // bodies, pinned alike, the same joints between them with as many rows): then only the rows'
+    // values are new, and the order worked out for it holds.
+    shape_.assign(1, 0);  // the number of bodies, filled in below
     treeBody_.assign(bodies_.size(), JointTree::kWorld);
+    int treeBodies = 0;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         if (!open_[findSet(int(i))]) continue;
-        constexpr double turn = 1 / (kTurnRadius * kTurnRadius);
-        treeBody_[i] = tree_.addBody(pinned_[i] ? kPinnedShift : 1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
+        treeBody_[i] = treeBodies++;
+        shape_.push_back(pinned_[i]);
     }
+    shape_[0] = treeBodies;
+    rows_.clear();
+    residual_.clear();
     for (std::size_t j = 0; j < joints_.size(); ++j) {
         const Held& joint = joints_[j];
-        if (heldStart_[j] == heldStart_[j + 1] || !open_[findSet(joint.a >= 0 ? joint.a : joint.b)]) continue;
-        tree_.addJoint(joint.a >= 0 ? treeBody_[joint.a] : JointTree::kWorld, joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld);
-        for (int k = heldStart_[j]; k < heldStart_[j + 1]; ++k) {
-            const JointConstraint::HeldRow& row = held_[k];
-            tree_.addRow({jacobian(row.linearA, row.angularA), jacobian(row.linearB, row.angularB), 0});
+        if (heldCount_[j] == 0 || !open_[findSet(joint.a >= 0 ? joint.a : joint.b)]) continue;
+        shape_.insert(shape_.end(), {joint.a >= 0 ? treeBody_[joint.a] : JointTree::kWorld,
+                                     joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld, heldCount_[j]});
+        for (int k = 0; k < heldCount_[j]; ++k) {
+            const JointConstraint::HeldRow& row = heldOf(j)[k];
+            rows_.push_back({jacobian(row.linearA, row.angularA), jacobian(row.linearB, row.angularB), 0});
             residual_.push_back(-row.error);
         }
     }
     if (residual_.empty()) return false;
-    tree_.factor();
+    if (shape_ == factoredShape_) {
+        for (std::size_t k = 0; k < rows_.size(); ++k) tree_.setRow(int(k), rows_[k]);
+        tree_.refactor();
+    } else {
+        tree_.clear();
+        constexpr double turn = 1 / (kTurnRadius * kTurnRadius);
+        for (int i = 1; i <= treeBodies; ++i) tree_.addBody(shape_[i] ? kPinnedShift : 1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
+        std::size_t row = 0;
+        for (std::size_t s = 1 + treeBodies; s < shape_.size(); s += 3) {
+            tree_.addJoint(shape_[s], shape_[s + 1]);
+            for (int k = 0; k < shape_[s + 2]; ++k) tree_.addRow(rows_[row++]);
+        }
+        tree_.factor();
+        factoredShape_ = shape_;
+    }
     impulse_.resize(residual_.size());
     displacement_.resize(6 * std::size_t(tree_.bodyCount()));
     tree_.solve(residual_.data(), impulse_.data(), displacement_.data());

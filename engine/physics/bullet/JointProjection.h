@@ -73,8 +73,15 @@ private:
     JointTree tree_;
     std::vector<int> treeBody_;  // by body index, in the tree being solved
     std::vector<double> residual_, impulse_, displacement_;
-    std::vector<JointConstraint::HeldRow> held_;  // this round's, by joint from heldStart_
-    std::vector<int> heldStart_;
+    std::vector<JointTree::Row> rows_;
+    // The forest as a list: its number of bodies, each one's pinned flag, then each joint's two
+    // bodies and number of rows; this round's, and that of the forest tree_ holds factored.
+    std::vector<int> shape_, factoredShape_;
+    // This round's held rows, kMaxRows places for each joint, and how many each has (0 for
+    // the joints of trees not being moved).
+    std::vector<JointConstraint::HeldRow> held_;
+    std::vector<int> heldCount_;
+    JointConstraint::HeldRow* heldOf(std::size_t joint) { return &held_[joint * JointConstraint::kMaxRows]; }
     std::vector<btScalar> widest_;  // by set
 };
 

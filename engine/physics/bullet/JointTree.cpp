@@ -394,6 +394,15 @@ void JointTree::factor() {
     factorLoops();
 }
 
+void JointTree::setRow(int row, const Row& values) { rows_[row] = values; }
+
+// The order depends on the bodies, the joints and which of their rows are hard alone.
+void JointTree::refactor() {
+    childStart_.clear();
+    factorNodes(0, int(nodes_.size()));
+    factorLoops();
+}
+
 void JointTree::factorNodes(int begin, int end) {
     for (int i = begin; i < end; ++i) startDiagonal(i);
     // Leaves first: each node before its parent.

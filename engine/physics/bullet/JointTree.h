@@ -72,6 +72,12 @@ public:
 
     // Orders and factors the forest; once per step, after the rows are in.
     void factor();
+    // For a forest factored before, none of its rows dropped: a row's Jacobians and softness
+    // anew (a hard row staying hard, a soft one soft), and the factor again on the order worked
+    // out then. The same, to the bit, as clearing, adding the same bodies, joints and rows with
+    // the new values and factoring.
+    void setRow(int row, const Row& values);
+    void refactor();
     // The impulses (one per row) and velocity changes (six per body) for the rows' residuals.
     void solve(const double* residual, double* impulse, double* velocityChange);
     // Rows of the joints that close loops (solved through S above).
