@@ -10,24 +10,28 @@ namespace {
 
 using Block = std::array<double, 36>;
 
-// The inverse of a symmetric positive definite 6×6 matrix: A = L Lᵀ (Cholesky), then
-// A⁻¹ = L⁻ᵀ L⁻¹. A pivot that rounding has taken to zero or below is held at a tiny positive
-// value instead of dividing by it. Unrolled whole: the loops' bounds become constants, and
-// what is left is the arithmetic.
-Block inverseOfPositiveDefinite(const Block& a) {
+// The inverse of the leading N×N block of a symmetric positive definite matrix (sign 1), or of
+// a negative definite one (sign −1: the inverse of −a, negated), into the same block of out:
+// A = L Lᵀ (Cholesky), then A⁻¹ = L⁻ᵀ L⁻¹. A pivot that rounding has taken to zero or below
+// is held at a tiny positive value instead of dividing by it. Unrolled whole: the loops' bounds
+// become constants, and what is left is the arithmetic. A block whose rows and columns beyond
+// N are the identity's (a joint's block below its rows) has those of its inverse too, and the
+// leading block's inverse does not depend on them: the terms they would add are exact zeros.
+template <int N>
+void invertLeading(const Block& a, double sign, Block& out) {
     Block l{}, x{};
-    double inverseDiagonal[6];
+    double inverseDiagonal[N];
 #pragma GCC unroll 6
-    for (int k = 0; k < 6; ++k) {
-        double pivot = a[k * 6 + k];
+    for (int k = 0; k < N; ++k) {
+        double pivot = sign * a[k * 6 + k];
 #pragma GCC unroll 6
         for (int j = 0; j < k; ++j) pivot -= l[k * 6 + j] * l[k * 6 + j];
         const double d = std::sqrt(std::max(pivot, 1e-30));
         inverseDiagonal[k] = 1 / d;
         l[k * 6 + k] = d;
 #pragma GCC unroll 6
-        for (int i = k + 1; i < 6; ++i) {
-            double v = a[i * 6 + k];
+        for (int i = k + 1; i < N; ++i) {
+            double v = sign * a[i * 6 + k];
 #pragma GCC unroll 6
             for (int j = 0; j < k; ++j) v -= l[i * 6 + j] * l[k * 6 + j];
             l[i * 6 + k] = v * inverseDiagonal[k];
@@ -35,66 +39,97 @@ Block inverseOfPositiveDefinite(const Block& a) {
     }
     // x = L⁻¹, lower triangular.
 #pragma GCC unroll 6
-    for (int j = 0; j < 6; ++j) {
+    for (int j = 0; j < N; ++j) {
         x[j * 6 + j] = inverseDiagonal[j];
 #pragma GCC unroll 6
-        for (int i = j + 1; i < 6; ++i) {
+        for (int i = j + 1; i < N; ++i) {
             double v = 0;
 #pragma GCC unroll 6
             for (int k = j; k < i; ++k) v += l[i * 6 + k] * x[k * 6 + j];
             x[i * 6 + j] = -v * inverseDiagonal[i];
         }
     }
-    Block inverse;
 #pragma GCC unroll 6
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < N; ++i)
 #pragma GCC unroll 6
         for (int j = 0; j <= i; ++j) {
             double v = 0;
 #pragma GCC unroll 6
-            for (int k = i; k < 6; ++k) v += x[k * 6 + i] * x[k * 6 + j];
-            inverse[i * 6 + j] = inverse[j * 6 + i] = v;
+            for (int k = i; k < N; ++k) v += x[k * 6 + i] * x[k * 6 + j];
+            out[i * 6 + j] = out[j * 6 + i] = sign * v;
         }
+}
+
+Block inverseOfPositiveDefinite(const Block& a) {
+    Block inverse;
+    invertLeading<6>(a, 1, inverse);
     return inverse;
 }
 
-// a·b and aᵀ·b, a row of the result at a time in registers.
-Block product(const Block& a, const Block& b) {
-    Block out;
-    for (int r = 0; r < 6; ++r) {
+// The inverse of a joint's negative definite block whose first `rows` rows are its rows and
+// whose others are −1 on the diagonal and coupled to nothing: −1 there too, −0 off the leading
+// block, as the whole inversion of the block works them out.
+Block inverseOfJointBlock(const Block& a, int rows) {
+    Block inverse;
+    inverse.fill(-0.0);
+    for (int k = rows; k < 6; ++k) inverse[k * 6 + k] = -1;
+    switch (rows) {
+        case 1: invertLeading<1>(a, -1, inverse); break;
+        case 2: invertLeading<2>(a, -1, inverse); break;
+        case 3: invertLeading<3>(a, -1, inverse); break;
+        case 4: invertLeading<4>(a, -1, inverse); break;
+        case 5: invertLeading<5>(a, -1, inverse); break;
+        case 6: invertLeading<6>(a, -1, inverse); break;
+        default: break;
+    }
+    return inverse;
+}
+
+// The products of the factor skip what a joint's missing rows make zero: rows of a coupling
+// to a joint beyond its rows, or columns, are zero, and so is every product term with them.
+// Each sum starts from +0 and adds the other terms in the same order, so it comes out the
+// same to the bit without them (a sum from +0 never is −0, and adding ±0 to it changes
+// nothing); the entries of the result that would be sums of zero terms alone are +0.
+
+// a·b over the first `inner` columns of a and rows of b, for the first `rows` rows and
+// `columns` columns of the result (the rest +0); a row of the result at a time in registers.
+Block product(const Block& a, const Block& b, int rows, int inner, int columns) {
+    Block out{};
+    for (int r = 0; r < rows; ++r) {
         double row[6] = {};
-        for (int k = 0; k < 6; ++k)
+        for (int k = 0; k < inner; ++k)
             for (int c = 0; c < 6; ++c) row[c] += a[r * 6 + k] * b[k * 6 + c];
-        for (int c = 0; c < 6; ++c) out[r * 6 + c] = row[c];
+        for (int c = 0; c < columns; ++c) out[r * 6 + c] = row[c];
     }
     return out;
 }
 
 // W·b for a body's W = M⁻¹, whose blocks off the diagonal are zero: the products of
-// product(W, b) less the terms that are zero, in the same order.
-Block inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b) {
-    Block out;
+// product(W, b) less the terms that are zero, in the same order; the first `columns` columns
+// (the rest +0).
+Block inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b, int columns) {
+    Block out{};
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 6; ++c) out[r * 6 + c] = inverseMass * b[r * 6 + c];
+        for (int c = 0; c < columns; ++c) out[r * 6 + c] = inverseMass * b[r * 6 + c];
     for (int r = 0; r < 3; ++r) {
         double row[6] = {};
         for (int k = 0; k < 3; ++k)
             for (int c = 0; c < 6; ++c) row[c] += inverseInertia[r * 3 + k] * b[(3 + k) * 6 + c];
-        for (int c = 0; c < 6; ++c) out[(3 + r) * 6 + c] = row[c];
+        for (int c = 0; c < columns; ++c) out[(3 + r) * 6 + c] = row[c];
     }
     return out;
 }
 
-// aᵀ·b where it is known to be symmetric: the lower half, mirrored.
-Block symmetricProduct(const Block& a, const Block& b) {
-    Block out;
-    for (int r = 0; r < 6; ++r)
+// out −= aᵀ·b where it is known to be symmetric, over the first `inner` rows of a and b, in
+// the leading size×size block (beyond it the product is +0): the lower half, mirrored.
+void subtractSymmetricProduct(const Block& a, const Block& b, int inner, int size, Block& out) {
+    for (int r = 0; r < size; ++r)
         for (int c = 0; c <= r; ++c) {
             double v = 0;
-            for (int k = 0; k < 6; ++k) v += a[k * 6 + r] * b[k * 6 + c];
-            out[r * 6 + c] = out[c * 6 + r] = v;
+            for (int k = 0; k < inner; ++k) v += a[k * 6 + r] * b[k * 6 + c];
+            out[r * 6 + c] -= v;
+            if (c != r) out[c * 6 + r] -= v;
         }
-    return out;
 }
 
 // out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
@@ -233,8 +268,7 @@ const std::vector<int>& JointTree::refactorDropped() {
             Block& d = diagonal_[i];
             for (int c = childStart_[i]; c < childStart_[i + 1]; ++c) {
                 const Node& child = nodes_[children_[c]];
-                const Block part = symmetricProduct(couplingToParent(child), child.g);
-                for (int k = 0; k < 36; ++k) d[k] -= part[k];
+                takeOffParent(child, couplingToParent(child), d);
             }
         }
         eliminate(i, false);  // its parent is built afresh in its turn
@@ -283,6 +317,18 @@ double JointTree::rowInverseMass(const Row& row, const Joint& joint) const {
             for (int c = 0; c < 3; ++c) k += jac[3 + r] * b.inverseInertia[r * 3 + c] * jac[3 + c];
     }
     return k;
+}
+
+bool JointTree::shapeChanged() {
+    shape_.clear();
+    for (const Joint& j : joints_) {
+        const bool toTheWorld = j.body[0] == kWorld || j.body[1] == kWorld;
+        shape_.push_back({{j.body[0], j.body[1]}, j.closesLoop, toTheWorld ? hardRows(j) : 0});
+    }
+    if (int(bodies_.size()) == orderedBodies_ && shape_ == orderedShape_) return false;
+    orderedBodies_ = int(bodies_.size());
+    orderedShape_.swap(shape_);
+    return true;
 }
 
 // Each tree is walked breadth first from its root; reversed, that puts every node before its
@@ -371,13 +417,23 @@ void JointTree::order() {
     work_.resize(count);
 }
 
+int JointTree::liveRows(const Joint& joint) const {
+    int live = 0;
+    while (live < joint.rows && !dropped_[slotRow_[joint.firstRow + live]]) ++live;
+    return live;
+}
+
+const JointTree::Joint& JointTree::jointToParent(const Node& node) const {
+    return joints_[node.isBody ? nodes_[node.parent].index : node.index];
+}
+
 JointTree::Block JointTree::couplingToParent(const Node& node) const {
     const Node& parent = nodes_[node.parent];
-    const Joint& joint = joints_[node.isBody ? parent.index : node.index];
+    const Joint& joint = jointToParent(node);
     const int body = node.isBody ? node.index : parent.index;
     const int side = joint.body[0] == body ? 0 : 1;
     Block h{};
-    for (int k = 0; k < joint.rows; ++k) {
+    for (int k = 0, live = liveRows(joint); k < live; ++k) {
         const Row& row = rows_[slotRow_[joint.firstRow + k]];
         const Vector6& jac = side == 0 ? row.onA : row.onB;
         for (int c = 0; c < 6; ++c) (node.isBody ? h[c * 6 + k] : h[k * 6 + c]) = -jac[c];
@@ -385,17 +441,22 @@ JointTree::Block JointTree::couplingToParent(const Node& node) const {
     return h;
 }
 
+// A forest is ordered again only when its shape changed: from step to step the same joints
+// join the same bodies, until one is made, broken or moved.
 void JointTree::factor() {
-    order();
+    if (shapeChanged()) {
+        order();
+        childStart_.clear();  // listed when a row is first dropped
+    }
     droppedTrees_.clear();
     droppedJointNodes_.clear();
-    childStart_.clear();  // listed when a row is first dropped
     factorNodes(0, int(nodes_.size()));
     factorLoops();
 }
 
 void JointTree::factorNodes(int begin, int end) {
-    for (int i = begin; i < end; ++i) startDiagonal(i);
+    for (int i = begin; i < end; ++i)
+        if (!nodes_[i].isBody || !nodes_[i].leaf) startDiagonal(i);  // a leaf body's D⁻¹ is its W
     // Leaves first: each node before its parent.
     for (int i = begin; i < end; ++i) eliminate(i, true);
 }
@@ -428,7 +489,8 @@ void JointTree::startDiagonal(int i) {
 }
 
 // D_i⁻¹ (D_i complete: the children's parts taken off), then G_i = D_i⁻¹ H_ip and, when
-// takeOffParent, D_p −= H_ipᵀ G_i (symmetric).
+// takeOffParent, D_p −= H_ipᵀ G_i (symmetric). Only a joint's rows couple it: H_ip has a row
+// (a column, below a body) per row of the joint, and zeros beyond them.
 void JointTree::eliminate(int i, bool takeOffParent) {
     Node& n = nodes_[i];
     if (n.isBody && n.leaf) {
@@ -436,18 +498,29 @@ void JointTree::eliminate(int i, bool takeOffParent) {
     } else if (n.isBody) {
         n.dInverse = inverseOfPositiveDefinite(diagonal_[i]);
     } else {
-        Block negated;
-        for (int k = 0; k < 36; ++k) negated[k] = -diagonal_[i][k];
-        n.dInverse = inverseOfPositiveDefinite(negated);
-        for (double& v : n.dInverse) v = -v;
+        n.dInverse = inverseOfJointBlock(diagonal_[i], liveRows(joints_[n.index]));
     }
     if (n.parent < 0) return;
     const Block h = couplingToParent(n);
-    n.g = n.isBody && n.leaf ? inverseMassTimes(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h) : product(n.dInverse, h);
-    if (!takeOffParent) return;
-    const Block part = symmetricProduct(h, n.g);
-    Block& dp = diagonal_[n.parent];
-    for (int k = 0; k < 36; ++k) dp[k] -= part[k];
+    const int rows = liveRows(jointToParent(n));
+    if (!n.isBody) {
+        n.g = product(n.dInverse, h, rows, rows, 6);
+    } else if (n.leaf) {
+        n.g = inverseMassTimes(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h, rows);
+    } else {
+        n.g = product(n.dInverse, h, 6, 6, rows);
+    }
+    if (takeOffParent) this->takeOffParent(n, h, diagonal_[n.parent]);
+}
+
+// D_p −= H_ipᵀ G_i, with H_ip the node's coupling to its parent.
+void JointTree::takeOffParent(const Node& node, const Block& h, Block& parentBlock) const {
+    const int rows = liveRows(jointToParent(node));
+    if (node.isBody) {
+        subtractSymmetricProduct(h, node.g, 6, rows, parentBlock);
+    } else {
+        subtractSymmetricProduct(h, node.g, rows, 6, parentBlock);
+    }
 }
 
 double JointTree::rowDot(int row, const Joint& joint, const double* perBody) const {

@@ -129,9 +129,17 @@ private:
     static Block inverseMassOf(const Body& b);
     int findSet(int body);
     int hardRows(const Joint& j) const;
+    // Whether what order() reads changed since it last ran: the bodies, and each joint's bodies,
+    // whether it closes a loop and, to the world, its hard rows (which choose a root).
+    bool shapeChanged();
     void order();
+    // The joint between a node and its parent, and how many of its rows are in the solve (the
+    // first in its slots).
+    const Joint& jointToParent(const Node& node) const;
+    int liveRows(const Joint& joint) const;
     // H between a node and its parent (rows: the node's, columns: the parent's).
     Block couplingToParent(const Node& node) const;
+    void takeOffParent(const Node& node, const Block& h, Block& parentBlock) const;
     double rowInverseMass(const Row& row, const Joint& joint) const;
     // J_k·x over six values per body, and x += W J_kᵀ λ.
     double rowDot(int row, const Joint& joint, const double* perBody) const;
@@ -163,6 +171,14 @@ private:
     std::vector<char> refactorMark_;
     std::vector<int> refactorNodes_;
     std::vector<int> childStart_, children_, childFill_;  // each node's children
+    struct JointShape {
+        int body[2];
+        bool closesLoop;
+        int hardRows;
+        friend bool operator==(const JointShape&, const JointShape&) = default;
+    };
+    std::vector<JointShape> shape_, orderedShape_;
+    int orderedBodies_ = -1;
     std::vector<Node> nodes_;  // leaves first: each node before its parent
     std::vector<Visit> walk_;  // the trees breadth first, roots first
     std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring
