@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
 namespace kn::physics {
 
@@ -66,22 +67,30 @@ Block inverseOfPositiveDefinite(const Block& a) {
     return inverse;
 }
 
-// The inverse of a joint's negative definite block whose first `rows` rows are its rows and
+// Calls f with the number of a joint's rows in the solve (0 to 6) as a constant, so that the
+// loops over them below unroll.
+template <class F>
+void withRows(int rows, F f) {
+    switch (rows) {
+        case 1: f(std::integral_constant<int, 1>{}); break;
+        case 2: f(std::integral_constant<int, 2>{}); break;
+        case 3: f(std::integral_constant<int, 3>{}); break;
+        case 4: f(std::integral_constant<int, 4>{}); break;
+        case 5: f(std::integral_constant<int, 5>{}); break;
+        case 6: f(std::integral_constant<int, 6>{}); break;
+        default: f(std::integral_constant<int, 0>{}); break;
+    }
+}
+
+// The inverse of a joint's negative definite block whose first Rows rows are its rows and
 // whose others are −1 on the diagonal and coupled to nothing: −1 there too, −0 off the leading
 // block, as the whole inversion of the block works them out.
-Block inverseOfJointBlock(const Block& a, int rows) {
+template <int Rows>
+Block inverseOfJointBlock(const Block& a) {
     Block inverse;
     inverse.fill(-0.0);
-    for (int k = rows; k < 6; ++k) inverse[k * 6 + k] = -1;
-    switch (rows) {
-        case 1: invertLeading<1>(a, -1, inverse); break;
-        case 2: invertLeading<2>(a, -1, inverse); break;
-        case 3: invertLeading<3>(a, -1, inverse); break;
-        case 4: invertLeading<4>(a, -1, inverse); break;
-        case 5: invertLeading<5>(a, -1, inverse); break;
-        case 6: invertLeading<6>(a, -1, inverse); break;
-        default: break;
-    }
+    for (int k = Rows; k < 6; ++k) inverse[k * 6 + k] = -1;
+    if constexpr (Rows > 0) invertLeading<Rows>(a, -1, inverse);
     return inverse;
 }
 
@@ -91,45 +100,50 @@ Block inverseOfJointBlock(const Block& a, int rows) {
 // same to the bit without them (a sum from +0 never is −0, and adding ±0 to it changes
 // nothing); the entries of the result that would be sums of zero terms alone are +0.
 
-// a·b over the first `inner` columns of a and rows of b, for the first `rows` rows and
-// `columns` columns of the result (the rest +0); a row of the result at a time in registers.
-Block product(const Block& a, const Block& b, int rows, int inner, int columns) {
+// a·b over the first Inner columns of a and rows of b, for the first Rows rows and Columns
+// columns of the result (the rest +0); a row of the result at a time in registers.
+template <int Rows, int Inner, int Columns>
+Block product(const Block& a, const Block& b) {
     Block out{};
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < Rows; ++r) {
         double row[6] = {};
-        for (int k = 0; k < inner; ++k)
+        for (int k = 0; k < Inner; ++k)
             for (int c = 0; c < 6; ++c) row[c] += a[r * 6 + k] * b[k * 6 + c];
-        for (int c = 0; c < columns; ++c) out[r * 6 + c] = row[c];
+        for (int c = 0; c < Columns; ++c) out[r * 6 + c] = row[c];
     }
     return out;
 }
 
 // W·b for a body's W = M⁻¹, whose blocks off the diagonal are zero: the products of
-// product(W, b) less the terms that are zero, in the same order; the first `columns` columns
+// product(W, b) less the terms that are zero, in the same order; the first Columns columns
 // (the rest +0).
-Block inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b, int columns) {
+template <int Columns>
+Block inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b) {
     Block out{};
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < columns; ++c) out[r * 6 + c] = inverseMass * b[r * 6 + c];
+        for (int c = 0; c < Columns; ++c) out[r * 6 + c] = inverseMass * b[r * 6 + c];
     for (int r = 0; r < 3; ++r) {
         double row[6] = {};
         for (int k = 0; k < 3; ++k)
             for (int c = 0; c < 6; ++c) row[c] += inverseInertia[r * 3 + k] * b[(3 + k) * 6 + c];
-        for (int c = 0; c < columns; ++c) out[(3 + r) * 6 + c] = row[c];
+        for (int c = 0; c < Columns; ++c) out[(3 + r) * 6 + c] = row[c];
     }
     return out;
 }
 
-// out −= aᵀ·b where it is known to be symmetric, over the first `inner` rows of a and b, in
-// the leading size×size block (beyond it the product is +0): the lower half, mirrored.
-void subtractSymmetricProduct(const Block& a, const Block& b, int inner, int size, Block& out) {
-    for (int r = 0; r < size; ++r)
+// out −= aᵀ·b where it is known to be symmetric, over the first Inner rows of a and b, in the
+// leading Size×Size block (beyond it the product is +0): the lower half, mirrored.
+template <int Inner, int Size>
+void subtractSymmetricProduct(const Block& a, const Block& b, Block& out) {
+    Block part{};
+    for (int r = 0; r < Size; ++r)
         for (int c = 0; c <= r; ++c) {
             double v = 0;
-            for (int k = 0; k < inner; ++k) v += a[k * 6 + r] * b[k * 6 + c];
-            out[r * 6 + c] -= v;
-            if (c != r) out[c * 6 + r] -= v;
+            for (int k = 0; k < Inner; ++k) v += a[k * 6 + r] * b[k * 6 + c];
+            part[r * 6 + c] = part[c * 6 + r] = v;
         }
+    for (int r = 0; r < Size; ++r)
+        for (int c = 0; c < Size; ++c) out[r * 6 + c] -= part[r * 6 + c];
 }
 
 // out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
@@ -498,29 +512,31 @@ void JointTree::eliminate(int i, bool takeOffParent) {
     } else if (n.isBody) {
         n.dInverse = inverseOfPositiveDefinite(diagonal_[i]);
     } else {
-        n.dInverse = inverseOfJointBlock(diagonal_[i], liveRows(joints_[n.index]));
+        withRows(liveRows(joints_[n.index]), [&](auto rows) { n.dInverse = inverseOfJointBlock<rows>(diagonal_[i]); });
     }
     if (n.parent < 0) return;
     const Block h = couplingToParent(n);
-    const int rows = liveRows(jointToParent(n));
-    if (!n.isBody) {
-        n.g = product(n.dInverse, h, rows, rows, 6);
-    } else if (n.leaf) {
-        n.g = inverseMassTimes(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h, rows);
-    } else {
-        n.g = product(n.dInverse, h, 6, 6, rows);
-    }
+    withRows(liveRows(jointToParent(n)), [&](auto rows) {
+        if (!n.isBody) {
+            n.g = product<rows, rows, 6>(n.dInverse, h);
+        } else if (n.leaf) {
+            n.g = inverseMassTimes<rows>(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h);
+        } else {
+            n.g = product<6, 6, rows>(n.dInverse, h);
+        }
+    });
     if (takeOffParent) this->takeOffParent(n, h, diagonal_[n.parent]);
 }
 
 // D_p −= H_ipᵀ G_i, with H_ip the node's coupling to its parent.
 void JointTree::takeOffParent(const Node& node, const Block& h, Block& parentBlock) const {
-    const int rows = liveRows(jointToParent(node));
-    if (node.isBody) {
-        subtractSymmetricProduct(h, node.g, 6, rows, parentBlock);
-    } else {
-        subtractSymmetricProduct(h, node.g, rows, 6, parentBlock);
-    }
+    withRows(liveRows(jointToParent(node)), [&](auto rows) {
+        if (node.isBody) {
+            subtractSymmetricProduct<6, rows>(h, node.g, parentBlock);
+        } else {
+            subtractSymmetricProduct<rows, 6>(h, node.g, parentBlock);
+        }
+    });
 }
 
 double JointTree::rowDot(int row, const Joint& joint, const double* perBody) const {
