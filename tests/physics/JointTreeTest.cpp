@@ -386,5 +386,46 @@ TEST(JointTree, ADroppedRowLeavesTheSolveAsIfItHadNeverBeenAdded) {
         for (int c = 0; c < 36; ++c) EXPECT_EQ(answer[a][c], expected[a][c]) << a << " " << c;
 }
 
+// One tree built again step after step, as the solver builds it: it keeps its order while the
+// joints join the same bodies, and orders itself again when a joint moves to another body, or a
+// joint to the world gains the hard rows that make it the root, though the numbers of bodies and
+// joints stay the same. Each time it solves exactly as a tree built afresh, to the bit, a row
+// dropped after the factor too.
+TEST(JointTree, ATreeBuiltAgainInAnotherShapeSolvesAsAFreshOne) {
+    const Forest fighter = fighterShaped(8);
+    Forest moved = fighter;  // the left forearm on the right upper arm
+    moved.joints[6].b = 5;
+    Forest heldTwice = moved;  // the right foot held to the world by a drive as well
+    heldTwice.joint({11, -1, {0.1, 0.08, 0}, 0, 3, 1e-3});
+    Forest footHard = heldTwice;  // and then fast: its joint has the most hard rows, the root
+    footHard.joints.back() = {11, -1, {0.1, 0.08, 0}, 3, 0, 0};
+    const std::vector<Forest> steps = {fighter, fighter, moved, heldTwice, footHard, footHard, fighter};
+
+    JointTree reused;
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE(step);
+        Forest forest = steps[step];
+        JointTree fresh;
+        forest.build(fresh);
+        forest.build(reused);
+        fresh.factor();
+        reused.factor();
+        const int droppedRow = forest.firstRowOf(9) + 5;  // a drive of the right thigh
+        fresh.dropRow(droppedRow);
+        reused.dropRow(droppedRow);
+        EXPECT_EQ(reused.refactorDropped(), fresh.refactorDropped());
+
+        const int rows = reused.rowCount(), values = 6 * int(forest.bodies.size());
+        std::normal_distribution<double> gauss(0, 1);
+        std::vector<double> residual(rows);
+        for (double& r : residual) r = gauss(forest.random_);
+        std::vector<double> impulse(rows), velocity(values), freshImpulse(rows), freshVelocity(values);
+        reused.solve(residual.data(), impulse.data(), velocity.data());
+        fresh.solve(residual.data(), freshImpulse.data(), freshVelocity.data());
+        for (int k = 0; k < rows; ++k) ASSERT_EQ(impulse[k], freshImpulse[k]) << "row " << k;
+        for (int i = 0; i < values; ++i) ASSERT_EQ(velocity[i], freshVelocity[i]) << "body value " << i;
+    }
+}
+
 }  // namespace
 }  // namespace kn::physics
