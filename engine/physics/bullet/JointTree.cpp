@@ -18,9 +18,10 @@ using Block = std::array<double, 36>;
 // become constants, and what is left is the arithmetic. A block whose rows and columns beyond
 // N are the identity's (a joint's block below its rows) has those of its inverse too, and the
 // leading block's inverse does not depend on them: the terms they would add are exact zeros.
-template <int N>
-void invertLeading(const Block& a, double sign, Block& out) {
-    Block l{}, x{};
+template <int N, int Sign>
+void invertLeading(const Block& a, Block& out) {
+    constexpr double sign = Sign;
+    Block l, x;  // lower halves: nothing above the diagonal is read
     double inverseDiagonal[N];
 #pragma GCC unroll 6
     for (int k = 0; k < N; ++k) {
@@ -61,11 +62,7 @@ void invertLeading(const Block& a, double sign, Block& out) {
         }
 }
 
-Block inverseOfPositiveDefinite(const Block& a) {
-    Block inverse;
-    invertLeading<6>(a, 1, inverse);
-    return inverse;
-}
+void inverseOfPositiveDefinite(const Block& a, Block& inverse) { invertLeading<6, 1>(a, inverse); }
 
 // Calls f with the number of a joint's rows in the solve (0 to 6) as a constant, so that the
 // loops over them below unroll.
@@ -86,12 +83,12 @@ void withRows(int rows, F f) {
 // whose others are −1 on the diagonal and coupled to nothing: −1 there too, −0 off the leading
 // block, as the whole inversion of the block works them out.
 template <int Rows>
-Block inverseOfJointBlock(const Block& a) {
-    Block inverse;
-    inverse.fill(-0.0);
-    for (int k = Rows; k < 6; ++k) inverse[k * 6 + k] = -1;
-    if constexpr (Rows > 0) invertLeading<Rows>(a, -1, inverse);
-    return inverse;
+void inverseOfJointBlock(const Block& a, Block& inverse) {
+    if constexpr (Rows < 6) {
+        inverse.fill(-0.0);
+        for (int k = Rows; k < 6; ++k) inverse[k * 6 + k] = -1;
+    }
+    if constexpr (Rows > 0) invertLeading<Rows, -1>(a, inverse);
 }
 
 // The products of the factor skip what a joint's missing rows make zero: rows of a coupling
@@ -100,26 +97,25 @@ Block inverseOfJointBlock(const Block& a) {
 // same to the bit without them (a sum from +0 never is −0, and adding ±0 to it changes
 // nothing); the entries of the result that would be sums of zero terms alone are +0.
 
-// a·b over the first Inner columns of a and rows of b, for the first Rows rows and Columns
-// columns of the result (the rest +0); a row of the result at a time in registers.
+// out = a·b over the first Inner columns of a and rows of b, for the first Rows rows and
+// Columns columns of the result (the rest +0); a row of the result at a time in registers.
 template <int Rows, int Inner, int Columns>
-Block product(const Block& a, const Block& b) {
-    Block out{};
+void product(const Block& a, const Block& b, Block& out) {
+    if constexpr (Rows < 6 || Columns < 6) out.fill(0);
     for (int r = 0; r < Rows; ++r) {
         double row[6] = {};
         for (int k = 0; k < Inner; ++k)
             for (int c = 0; c < 6; ++c) row[c] += a[r * 6 + k] * b[k * 6 + c];
         for (int c = 0; c < Columns; ++c) out[r * 6 + c] = row[c];
     }
-    return out;
 }
 
-// W·b for a body's W = M⁻¹, whose blocks off the diagonal are zero: the products of
+// out = W·b for a body's W = M⁻¹, whose blocks off the diagonal are zero: the products of
 // product(W, b) less the terms that are zero, in the same order; the first Columns columns
 // (the rest +0).
 template <int Columns>
-Block inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b) {
-    Block out{};
+void inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b, Block& out) {
+    if constexpr (Columns < 6) out.fill(0);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < Columns; ++c) out[r * 6 + c] = inverseMass * b[r * 6 + c];
     for (int r = 0; r < 3; ++r) {
@@ -128,14 +124,13 @@ Block inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseI
             for (int c = 0; c < 6; ++c) row[c] += inverseInertia[r * 3 + k] * b[(3 + k) * 6 + c];
         for (int c = 0; c < Columns; ++c) out[(3 + r) * 6 + c] = row[c];
     }
-    return out;
 }
 
 // out −= aᵀ·b where it is known to be symmetric, over the first Inner rows of a and b, in the
 // leading Size×Size block (beyond it the product is +0): the lower half, mirrored.
 template <int Inner, int Size>
 void subtractSymmetricProduct(const Block& a, const Block& b, Block& out) {
-    Block part{};
+    Block part;
     for (int r = 0; r < Size; ++r)
         for (int c = 0; c <= r; ++c) {
             double v = 0;
@@ -510,19 +505,19 @@ void JointTree::eliminate(int i, bool takeOffParent) {
     if (n.isBody && n.leaf) {
         n.dInverse = inverseMassOf(bodies_[n.index]);
     } else if (n.isBody) {
-        n.dInverse = inverseOfPositiveDefinite(diagonal_[i]);
+        inverseOfPositiveDefinite(diagonal_[i], n.dInverse);
     } else {
-        withRows(liveRows(joints_[n.index]), [&](auto rows) { n.dInverse = inverseOfJointBlock<rows>(diagonal_[i]); });
+        withRows(liveRows(joints_[n.index]), [&](auto rows) { inverseOfJointBlock<rows>(diagonal_[i], n.dInverse); });
     }
     if (n.parent < 0) return;
     const Block h = couplingToParent(n);
     withRows(liveRows(jointToParent(n)), [&](auto rows) {
         if (!n.isBody) {
-            n.g = product<rows, rows, 6>(n.dInverse, h);
+            product<rows, rows, 6>(n.dInverse, h, n.g);
         } else if (n.leaf) {
-            n.g = inverseMassTimes<rows>(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h);
+            inverseMassTimes<rows>(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h, n.g);
         } else {
-            n.g = product<6, 6, rows>(n.dInverse, h);
+            product<6, 6, rows>(n.dInverse, h, n.g);
         }
     });
     if (takeOffParent) this->takeOffParent(n, h, diagonal_[n.parent]);
