@@ -225,9 +225,6 @@ int JointTree::addJoint(int bodyA, int bodyB) {
 void JointTree::addRow(const Row& row) {
     if (joints_.back().closesLoop) loopRows_.push_back({int(rows_.size()), int(joints_.size()) - 1});
     rows_.push_back(row);
-    jointOfRow_.push_back(int(joints_.size()) - 1);
-    slotRow_.push_back(int(rows_.size()) - 1);
-    dropped_.push_back(0);
     ++joints_.back().rows;
 }
 
@@ -453,6 +450,16 @@ JointTree::Block JointTree::couplingToParent(const Node& node) const {
 // A forest is ordered again only when its shape changed: from step to step the same joints
 // join the same bodies, until one is made, broken or moved.
 void JointTree::factor() {
+    // Each row in its joint's slot in the order it was added, none dropped yet.
+    const int rowCount = int(rows_.size());
+    jointOfRow_.resize(rowCount);
+    slotRow_.resize(rowCount);
+    dropped_.assign(rowCount, 0);
+    for (int j = 0; j < int(joints_.size()); ++j)
+        for (int k = joints_[j].firstRow; k < joints_[j].firstRow + joints_[j].rows; ++k) {
+            jointOfRow_[k] = j;
+            slotRow_[k] = k;
+        }
     if (shapeChanged()) {
         order();
         childStart_.clear();  // listed when a row is first dropped

@@ -70,7 +70,8 @@ public:
     int rowCount() const { return int(rows_.size()); }
     int bodyCount() const { return int(bodies_.size()); }
 
-    // Orders and factors the forest; once per step, after the rows are in.
+    // Orders (when its shape changed since it was last ordered) and factors the forest; once per
+    // step, after the rows are in.
     void factor();
     // The impulses (one per row) and velocity changes (six per body) for the rows' residuals.
     void solve(const double* residual, double* impulse, double* velocityChange);
@@ -139,6 +140,7 @@ private:
     int liveRows(const Joint& joint) const;
     // H between a node and its parent (rows: the node's, columns: the parent's).
     Block couplingToParent(const Node& node) const;
+    // D_p −= Hᵀ G of a node: its part of its parent's block.
     void takeOffParent(const Node& node, const Block& h, Block& parentBlock) const;
     double rowInverseMass(const Row& row, const Joint& joint) const;
     // J_k·x over six values per body, and x += W J_kᵀ λ.
@@ -177,7 +179,7 @@ private:
         int hardRows;
         friend bool operator==(const JointShape&, const JointShape&) = default;
     };
-    std::vector<JointShape> shape_, orderedShape_;
+    std::vector<JointShape> shape_, orderedShape_;  // as built now, and as last ordered
     int orderedBodies_ = -1;
     std::vector<Node> nodes_;  // leaves first: each node before its parent
     std::vector<Visit> walk_;  // the trees breadth first, roots first
