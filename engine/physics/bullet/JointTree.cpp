@@ -241,6 +241,7 @@ void JointTree::dropRow(int row) {
     int* last = first + joints_[joint].rows;
     int* slot = std::find(first, last, row);
     std::rotate(slot, slot + 1, last);
+    --joints_[joint].live;
     const int tree = treeOfBody_[joints_[joint].body[0] != kWorld ? joints_[joint].body[0] : joints_[joint].body[1]];
     if (std::find(droppedTrees_.begin(), droppedTrees_.end(), tree) == droppedTrees_.end()) droppedTrees_.push_back(tree);
     if (!joints_[joint].closesLoop) droppedJointNodes_.push_back(nodeOfJoint_[joint]);
@@ -423,12 +424,6 @@ void JointTree::order() {
     work_.resize(count);
 }
 
-int JointTree::liveRows(const Joint& joint) const {
-    int live = 0;
-    while (live < joint.rows && !dropped_[slotRow_[joint.firstRow + live]]) ++live;
-    return live;
-}
-
 const JointTree::Joint& JointTree::jointToParent(const Node& node) const {
     return joints_[node.isBody ? nodes_[node.parent].index : node.index];
 }
@@ -439,7 +434,7 @@ JointTree::Block JointTree::couplingToParent(const Node& node) const {
     const int body = node.isBody ? node.index : parent.index;
     const int side = joint.body[0] == body ? 0 : 1;
     Block h{};
-    for (int k = 0, live = liveRows(joint); k < live; ++k) {
+    for (int k = 0; k < joint.live; ++k) {
         const Row& row = rows_[slotRow_[joint.firstRow + k]];
         const Vector6& jac = side == 0 ? row.onA : row.onB;
         for (int c = 0; c < 6; ++c) (node.isBody ? h[c * 6 + k] : h[k * 6 + c]) = -jac[c];
@@ -455,11 +450,13 @@ void JointTree::factor() {
     jointOfRow_.resize(rowCount);
     slotRow_.resize(rowCount);
     dropped_.assign(rowCount, 0);
-    for (int j = 0; j < int(joints_.size()); ++j)
+    for (int j = 0; j < int(joints_.size()); ++j) {
+        joints_[j].live = joints_[j].rows;
         for (int k = joints_[j].firstRow; k < joints_[j].firstRow + joints_[j].rows; ++k) {
             jointOfRow_[k] = j;
             slotRow_[k] = k;
         }
+    }
     if (shapeChanged()) {
         order();
         childStart_.clear();  // listed when a row is first dropped
@@ -494,7 +491,7 @@ void JointTree::startDiagonal(int i) {
     const Joint& j = joints_[n.index];
     const bool leafToTheWorld = n.parent >= 0 && (j.body[0] == kWorld || j.body[1] == kWorld);
     for (int k = 0; k < 6; ++k) {
-        if (k >= j.rows || dropped_[slotRow_[j.firstRow + k]]) {
+        if (k >= j.live) {
             d[k * 6 + k] = -1;
             continue;
         }
@@ -514,11 +511,11 @@ void JointTree::eliminate(int i, bool takeOffParent) {
     } else if (n.isBody) {
         inverseOfPositiveDefinite(diagonal_[i], n.dInverse);
     } else {
-        withRows(liveRows(joints_[n.index]), [&](auto rows) { inverseOfJointBlock<rows>(diagonal_[i], n.dInverse); });
+        withRows(joints_[n.index].live, [&](auto rows) { inverseOfJointBlock<rows>(diagonal_[i], n.dInverse); });
     }
     if (n.parent < 0) return;
     const Block h = couplingToParent(n);
-    withRows(liveRows(jointToParent(n)), [&](auto rows) {
+    withRows(jointToParent(n).live, [&](auto rows) {
         if (!n.isBody) {
             product<rows, rows, 6>(n.dInverse, h, n.g);
         } else if (n.leaf) {
@@ -532,7 +529,7 @@ void JointTree::eliminate(int i, bool takeOffParent) {
 
 // D_p −= H_ipᵀ G_i, with H_ip the node's coupling to its parent.
 void JointTree::takeOffParent(const Node& node, const Block& h, Block& parentBlock) const {
-    withRows(liveRows(jointToParent(node)), [&](auto rows) {
+    withRows(jointToParent(node).live, [&](auto rows) {
         if (node.isBody) {
             subtractSymmetricProduct<6, rows>(h, node.g, parentBlock);
         } else {

@@ -111,6 +111,7 @@ private:
         int body[2];  // kWorld for a side that does not move
         int firstRow = 0, rows = 0;
         bool closesLoop = false;
+        int live = 0;  // from the factor on: its rows still in the solve, the first in its slots
     };
     // A body or a joint of the forest, in the order of elimination.
     struct Node {
@@ -134,10 +135,8 @@ private:
     // whether it closes a loop and, to the world, its hard rows (which choose a root).
     bool shapeChanged();
     void order();
-    // The joint between a node and its parent, and how many of its rows are in the solve (the
-    // first in its slots).
+    // The joint between a node and its parent.
     const Joint& jointToParent(const Node& node) const;
-    int liveRows(const Joint& joint) const;
     // H between a node and its parent (rows: the node's, columns: the parent's).
     Block couplingToParent(const Node& node) const;
     // D_p −= Hᵀ G of a node: its part of its parent's block.
