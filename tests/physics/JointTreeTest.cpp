@@ -387,8 +387,8 @@ TEST(JointTree, ADroppedRowLeavesTheSolveAsIfItHadNeverBeenAdded) {
 }
 
 // Rows set anew on a forest factored before (the joint projection's next round, on moved
-// poses) and factored again on its old order solve as the same forest built afresh with those
-// rows does, to the bit: loops, a second tree and soft rows (still soft) included.
+// poses) and factored again, on the order it keeps, solve as the same forest built afresh with
+// those rows does, to the bit: loops, a second tree and soft rows (still soft) included.
 TEST(JointTree, RowsSetAnewAndFactoredAgainSolveAsTheForestBuiltAfresh) {
     Forest forest = fighterShaped(8);
     const int other = forest.body({5, 1, 0}, 3);
@@ -406,7 +406,7 @@ TEST(JointTree, RowsSetAnewAndFactoredAgainSolveAsTheForestBuiltAfresh) {
     forest.build(afresh);
     afresh.factor();
     for (int k = 0; k < afresh.rowCount(); ++k) tree.setRow(k, forest.rows[k].row);
-    tree.refactor();
+    tree.factor();
 
     const int rows = tree.rowCount(), values = 6 * int(forest.bodies.size());
     std::normal_distribution<double> gauss(0, 1);
@@ -416,6 +416,47 @@ TEST(JointTree, RowsSetAnewAndFactoredAgainSolveAsTheForestBuiltAfresh) {
     afresh.solve(residual.data(), expectedImpulse.data(), expectedVelocity.data());
     for (int i = 0; i < values; ++i) EXPECT_EQ(velocity[i], expectedVelocity[i]) << i;
     for (int k = 0; k < rows; ++k) EXPECT_EQ(impulse[k], expectedImpulse[k]) << "row " << k;
+}
+
+// One tree built again step after step, as the solver builds it: it keeps its order while the
+// joints join the same bodies, and orders itself again when a joint moves to another body, or a
+// joint to the world gains the hard rows that make it the root, though the numbers of bodies and
+// joints stay the same. Each time it solves exactly as a tree built afresh, to the bit, a row
+// dropped after the factor too.
+TEST(JointTree, ATreeBuiltAgainInAnotherShapeSolvesAsAFreshOne) {
+    const Forest fighter = fighterShaped(8);
+    Forest moved = fighter;  // the left forearm on the right upper arm
+    moved.joints[6].b = 5;
+    Forest heldTwice = moved;  // the right foot held to the world by a drive as well
+    heldTwice.joint({11, -1, {0.1, 0.08, 0}, 0, 3, 1e-3});
+    Forest footHard = heldTwice;  // and then fast: its joint has the most hard rows, the root
+    footHard.joints.back() = {11, -1, {0.1, 0.08, 0}, 3, 0, 0};
+    const std::vector<Forest> steps = {fighter, fighter, moved, heldTwice, footHard, footHard, fighter};
+
+    JointTree reused;
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE(step);
+        Forest forest = steps[step];
+        JointTree fresh;
+        forest.build(fresh);
+        forest.build(reused);
+        fresh.factor();
+        reused.factor();
+        const int droppedRow = forest.firstRowOf(9) + 5;  // a drive of the right thigh
+        fresh.dropRow(droppedRow);
+        reused.dropRow(droppedRow);
+        EXPECT_EQ(reused.refactorDropped(), fresh.refactorDropped());
+
+        const int rows = reused.rowCount(), values = 6 * int(forest.bodies.size());
+        std::normal_distribution<double> gauss(0, 1);
+        std::vector<double> residual(rows);
+        for (double& r : residual) r = gauss(forest.random_);
+        std::vector<double> impulse(rows), velocity(values), freshImpulse(rows), freshVelocity(values);
+        reused.solve(residual.data(), impulse.data(), velocity.data());
+        fresh.solve(residual.data(), freshImpulse.data(), freshVelocity.data());
+        for (int k = 0; k < rows; ++k) ASSERT_EQ(impulse[k], freshImpulse[k]) << "row " << k;
+        for (int i = 0; i < values; ++i) ASSERT_EQ(velocity[i], freshVelocity[i]) << "body value " << i;
+    }
 }
 
 }  // namespace

@@ -209,21 +209,20 @@ void DriveSolver::holdRowsPastLimits() {
 
 void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
     btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, info);
-    forEachJointRow([](btSolverConstraint& row, JointConstraint& joint, int j) {
+    forEachJointRow([this](btSolverConstraint& row, JointConstraint& joint, int j) {
         row.m_rhsPenetration = joint.pushTarget(j) * row.m_jacDiagABInv;
         row.m_appliedPushImpulse = 0;
         const btScalar gamma = joint.softness(j);
-        if (gamma <= 0 || row.m_jacDiagABInv <= 0) return;
-        const btScalar k = 1 / row.m_jacDiagABInv;
-        row.m_rhs *= k / (k + gamma);
-        row.m_jacDiagABInv = 1 / (k + gamma);
-        row.m_cfm = gamma / (k + gamma);
-    });
-    // Our rows start from last step's impulses, applied to the bodies as Bullet warm-starts
-    // contacts. A standing ragdoll needs nearly the same impulses every step, so the
-    // iterations correct what changed instead of building the whole load up again.
-    forEachJointRow([this](btSolverConstraint& row, JointConstraint& joint, int j) {
-        const btScalar start = joint.warmStart(j) * (joint.softness(j) > 0 ? kWarmStartDrive : kWarmStartHard);
+        if (gamma > 0 && row.m_jacDiagABInv > 0) {
+            const btScalar k = 1 / row.m_jacDiagABInv;
+            row.m_rhs *= k / (k + gamma);
+            row.m_jacDiagABInv = 1 / (k + gamma);
+            row.m_cfm = gamma / (k + gamma);
+        }
+        // Our rows start from last step's impulses, applied to the bodies as Bullet
+        // warm-starts contacts. A standing ragdoll needs nearly the same impulses every step,
+        // so the iterations correct what changed instead of building the whole load up again.
+        const btScalar start = joint.warmStart(j) * (gamma > 0 ? kWarmStartDrive : kWarmStartHard);
         if (start == 0) return;
         row.m_appliedImpulse = start;
         btSolverBody& a = m_tmpSolverBodyPool[row.m_solverBodyIdA];

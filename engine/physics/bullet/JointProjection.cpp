@@ -108,7 +108,7 @@ bool JointProjection::round(btScalar within) {
     if (residual_.empty()) return false;
     if (shape_ == factoredShape_) {
         for (std::size_t k = 0; k < rows_.size(); ++k) tree_.setRow(int(k), rows_[k]);
-        tree_.refactor();
+        tree_.factor();
     } else {
         tree_.clear();
         constexpr double turn = 1 / (kTurnRadius * kTurnRadius);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
 namespace kn::physics {
 
@@ -10,24 +11,29 @@ namespace {
 
 using Block = std::array<double, 36>;
 
-// The inverse of a symmetric positive definite 6×6 matrix: A = L Lᵀ (Cholesky), then
-// A⁻¹ = L⁻ᵀ L⁻¹. A pivot that rounding has taken to zero or below is held at a tiny positive
-// value instead of dividing by it. Unrolled whole: the loops' bounds become constants, and
-// what is left is the arithmetic.
-Block inverseOfPositiveDefinite(const Block& a) {
-    Block l{}, x{};
-    double inverseDiagonal[6];
+// The inverse of the leading N×N block of a symmetric positive definite matrix (sign 1), or of
+// a negative definite one (sign −1: the inverse of −a, negated), into the same block of out:
+// A = L Lᵀ (Cholesky), then A⁻¹ = L⁻ᵀ L⁻¹. A pivot that rounding has taken to zero or below
+// is held at a tiny positive value instead of dividing by it. Unrolled whole: the loops' bounds
+// become constants, and what is left is the arithmetic. A block whose rows and columns beyond
+// N are the identity's (a joint's block below its rows) has those of its inverse too, and the
+// leading block's inverse does not depend on them: the terms they would add are exact zeros.
+template <int N, int Sign>
+void invertLeading(const Block& a, Block& out) {
+    constexpr double sign = Sign;
+    Block l, x;  // lower halves: nothing above the diagonal is read
+    double inverseDiagonal[N];
 #pragma GCC unroll 6
-    for (int k = 0; k < 6; ++k) {
-        double pivot = a[k * 6 + k];
+    for (int k = 0; k < N; ++k) {
+        double pivot = sign * a[k * 6 + k];
 #pragma GCC unroll 6
         for (int j = 0; j < k; ++j) pivot -= l[k * 6 + j] * l[k * 6 + j];
         const double d = std::sqrt(std::max(pivot, 1e-30));
         inverseDiagonal[k] = 1 / d;
         l[k * 6 + k] = d;
 #pragma GCC unroll 6
-        for (int i = k + 1; i < 6; ++i) {
-            double v = a[i * 6 + k];
+        for (int i = k + 1; i < N; ++i) {
+            double v = sign * a[i * 6 + k];
 #pragma GCC unroll 6
             for (int j = 0; j < k; ++j) v -= l[i * 6 + j] * l[k * 6 + j];
             l[i * 6 + k] = v * inverseDiagonal[k];
@@ -35,66 +41,104 @@ Block inverseOfPositiveDefinite(const Block& a) {
     }
     // x = L⁻¹, lower triangular.
 #pragma GCC unroll 6
-    for (int j = 0; j < 6; ++j) {
+    for (int j = 0; j < N; ++j) {
         x[j * 6 + j] = inverseDiagonal[j];
 #pragma GCC unroll 6
-        for (int i = j + 1; i < 6; ++i) {
+        for (int i = j + 1; i < N; ++i) {
             double v = 0;
 #pragma GCC unroll 6
             for (int k = j; k < i; ++k) v += l[i * 6 + k] * x[k * 6 + j];
             x[i * 6 + j] = -v * inverseDiagonal[i];
         }
     }
-    Block inverse;
 #pragma GCC unroll 6
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < N; ++i)
 #pragma GCC unroll 6
         for (int j = 0; j <= i; ++j) {
             double v = 0;
 #pragma GCC unroll 6
-            for (int k = i; k < 6; ++k) v += x[k * 6 + i] * x[k * 6 + j];
-            inverse[i * 6 + j] = inverse[j * 6 + i] = v;
+            for (int k = i; k < N; ++k) v += x[k * 6 + i] * x[k * 6 + j];
+            out[i * 6 + j] = out[j * 6 + i] = sign * v;
         }
-    return inverse;
 }
 
-// a·b and aᵀ·b, a row of the result at a time in registers.
-Block product(const Block& a, const Block& b) {
-    Block out;
-    for (int r = 0; r < 6; ++r) {
-        double row[6] = {};
-        for (int k = 0; k < 6; ++k)
-            for (int c = 0; c < 6; ++c) row[c] += a[r * 6 + k] * b[k * 6 + c];
-        for (int c = 0; c < 6; ++c) out[r * 6 + c] = row[c];
+void inverseOfPositiveDefinite(const Block& a, Block& inverse) { invertLeading<6, 1>(a, inverse); }
+
+// Calls f with the number of a joint's rows in the solve (0 to 6) as a constant, so that the
+// loops over them below unroll.
+template <class F>
+void withRows(int rows, F f) {
+    switch (rows) {
+        case 1: f(std::integral_constant<int, 1>{}); break;
+        case 2: f(std::integral_constant<int, 2>{}); break;
+        case 3: f(std::integral_constant<int, 3>{}); break;
+        case 4: f(std::integral_constant<int, 4>{}); break;
+        case 5: f(std::integral_constant<int, 5>{}); break;
+        case 6: f(std::integral_constant<int, 6>{}); break;
+        default: f(std::integral_constant<int, 0>{}); break;
     }
-    return out;
 }
 
-// W·b for a body's W = M⁻¹, whose blocks off the diagonal are zero: the products of
-// product(W, b) less the terms that are zero, in the same order.
-Block inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b) {
-    Block out;
+// The inverse of a joint's negative definite block whose first Rows rows are its rows and
+// whose others are −1 on the diagonal and coupled to nothing: −1 there too, −0 off the leading
+// block, as the whole inversion of the block works them out.
+template <int Rows>
+void inverseOfJointBlock(const Block& a, Block& inverse) {
+    if constexpr (Rows < 6) {
+        inverse.fill(-0.0);
+        for (int k = Rows; k < 6; ++k) inverse[k * 6 + k] = -1;
+    }
+    if constexpr (Rows > 0) invertLeading<Rows, -1>(a, inverse);
+}
+
+// The products of the factor skip what a joint's missing rows make zero: rows of a coupling
+// to a joint beyond its rows, or columns, are zero, and so is every product term with them.
+// Each sum starts from +0 and adds the other terms in the same order, so it comes out the
+// same to the bit without them (a sum from +0 never is −0, and adding ±0 to it changes
+// nothing); the entries of the result that would be sums of zero terms alone are +0.
+
+// out = a·b over the first Inner columns of a and rows of b, for the first Rows rows and
+// Columns columns of the result (the rest +0); a row of the result at a time in registers.
+template <int Rows, int Inner, int Columns>
+void product(const Block& a, const Block& b, Block& out) {
+    if constexpr (Rows < 6 || Columns < 6) out.fill(0);
+    for (int r = 0; r < Rows; ++r) {
+        double row[6] = {};
+        for (int k = 0; k < Inner; ++k)
+            for (int c = 0; c < 6; ++c) row[c] += a[r * 6 + k] * b[k * 6 + c];
+        for (int c = 0; c < Columns; ++c) out[r * 6 + c] = row[c];
+    }
+}
+
+// out = W·b for a body's W = M⁻¹, whose blocks off the diagonal are zero: the products of
+// product(W, b) less the terms that are zero, in the same order; the first Columns columns
+// (the rest +0).
+template <int Columns>
+void inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseInertia, const Block& b, Block& out) {
+    if constexpr (Columns < 6) out.fill(0);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 6; ++c) out[r * 6 + c] = inverseMass * b[r * 6 + c];
+        for (int c = 0; c < Columns; ++c) out[r * 6 + c] = inverseMass * b[r * 6 + c];
     for (int r = 0; r < 3; ++r) {
         double row[6] = {};
         for (int k = 0; k < 3; ++k)
             for (int c = 0; c < 6; ++c) row[c] += inverseInertia[r * 3 + k] * b[(3 + k) * 6 + c];
-        for (int c = 0; c < 6; ++c) out[(3 + r) * 6 + c] = row[c];
+        for (int c = 0; c < Columns; ++c) out[(3 + r) * 6 + c] = row[c];
     }
-    return out;
 }
 
-// aᵀ·b where it is known to be symmetric: the lower half, mirrored.
-Block symmetricProduct(const Block& a, const Block& b) {
-    Block out;
-    for (int r = 0; r < 6; ++r)
+// out −= aᵀ·b where it is known to be symmetric, over the first Inner rows of a and b, in the
+// leading Size×Size block (beyond it the product is +0): the lower half, mirrored.
+template <int Inner, int Size>
+void subtractSymmetricProduct(const Block& a, const Block& b, Block& out) {
+    Block part;
+    for (int r = 0; r < Size; ++r)
         for (int c = 0; c <= r; ++c) {
             double v = 0;
-            for (int k = 0; k < 6; ++k) v += a[k * 6 + r] * b[k * 6 + c];
-            out[r * 6 + c] = out[c * 6 + r] = v;
+            for (int k = 0; k < Inner; ++k) v += a[k * 6 + r] * b[k * 6 + c];
+            part[r * 6 + c] = part[c * 6 + r] = v;
         }
-    return out;
+    for (int r = 0; r < Size; ++r)
+        for (int c = 0; c < Size; ++c) out[r * 6 + c] -= part[r * 6 + c];
 }
 
 // out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
@@ -181,9 +225,6 @@ int JointTree::addJoint(int bodyA, int bodyB) {
 void JointTree::addRow(const Row& row) {
     if (joints_.back().closesLoop) loopRows_.push_back({int(rows_.size()), int(joints_.size()) - 1});
     rows_.push_back(row);
-    jointOfRow_.push_back(int(joints_.size()) - 1);
-    slotRow_.push_back(int(rows_.size()) - 1);
-    dropped_.push_back(0);
     ++joints_.back().rows;
 }
 
@@ -200,6 +241,7 @@ void JointTree::dropRow(int row) {
     int* last = first + joints_[joint].rows;
     int* slot = std::find(first, last, row);
     std::rotate(slot, slot + 1, last);
+    --joints_[joint].live;
     const int tree = treeOfBody_[joints_[joint].body[0] != kWorld ? joints_[joint].body[0] : joints_[joint].body[1]];
     if (std::find(droppedTrees_.begin(), droppedTrees_.end(), tree) == droppedTrees_.end()) droppedTrees_.push_back(tree);
     if (!joints_[joint].closesLoop) droppedJointNodes_.push_back(nodeOfJoint_[joint]);
@@ -233,8 +275,7 @@ const std::vector<int>& JointTree::refactorDropped() {
             Block& d = diagonal_[i];
             for (int c = childStart_[i]; c < childStart_[i + 1]; ++c) {
                 const Node& child = nodes_[children_[c]];
-                const Block part = symmetricProduct(couplingToParent(child), child.g);
-                for (int k = 0; k < 36; ++k) d[k] -= part[k];
+                takeOffParent(child, couplingToParent(child), d);
             }
         }
         eliminate(i, false);  // its parent is built afresh in its turn
@@ -283,6 +324,18 @@ double JointTree::rowInverseMass(const Row& row, const Joint& joint) const {
             for (int c = 0; c < 3; ++c) k += jac[3 + r] * b.inverseInertia[r * 3 + c] * jac[3 + c];
     }
     return k;
+}
+
+bool JointTree::shapeChanged() {
+    shape_.clear();
+    for (const Joint& j : joints_) {
+        const bool toTheWorld = j.body[0] == kWorld || j.body[1] == kWorld;
+        shape_.push_back({{j.body[0], j.body[1]}, j.closesLoop, toTheWorld ? hardRows(j) : 0});
+    }
+    if (int(bodies_.size()) == orderedBodies_ && shape_ == orderedShape_) return false;
+    orderedBodies_ = int(bodies_.size());
+    orderedShape_.swap(shape_);
+    return true;
 }
 
 // Each tree is walked breadth first from its root; reversed, that puts every node before its
@@ -371,13 +424,17 @@ void JointTree::order() {
     work_.resize(count);
 }
 
+const JointTree::Joint& JointTree::jointToParent(const Node& node) const {
+    return joints_[node.isBody ? nodes_[node.parent].index : node.index];
+}
+
 JointTree::Block JointTree::couplingToParent(const Node& node) const {
     const Node& parent = nodes_[node.parent];
-    const Joint& joint = joints_[node.isBody ? parent.index : node.index];
+    const Joint& joint = jointToParent(node);
     const int body = node.isBody ? node.index : parent.index;
     const int side = joint.body[0] == body ? 0 : 1;
     Block h{};
-    for (int k = 0; k < joint.rows; ++k) {
+    for (int k = 0; k < joint.live; ++k) {
         const Row& row = rows_[slotRow_[joint.firstRow + k]];
         const Vector6& jac = side == 0 ? row.onA : row.onB;
         for (int c = 0; c < 6; ++c) (node.isBody ? h[c * 6 + k] : h[k * 6 + c]) = -jac[c];
@@ -385,26 +442,37 @@ JointTree::Block JointTree::couplingToParent(const Node& node) const {
     return h;
 }
 
+// A forest is ordered again only when its shape changed: from step to step the same joints
+// join the same bodies, until one is made, broken or moved.
 void JointTree::factor() {
-    order();
+    // Each row in its joint's slot in the order it was added, none dropped yet.
+    const int rowCount = int(rows_.size());
+    jointOfRow_.resize(rowCount);
+    slotRow_.resize(rowCount);
+    dropped_.assign(rowCount, 0);
+    for (int j = 0; j < int(joints_.size()); ++j) {
+        joints_[j].live = joints_[j].rows;
+        for (int k = joints_[j].firstRow; k < joints_[j].firstRow + joints_[j].rows; ++k) {
+            jointOfRow_[k] = j;
+            slotRow_[k] = k;
+        }
+    }
+    if (shapeChanged()) {
+        order();
+        childStart_.clear();  // listed when a row is first dropped
+    }
     droppedTrees_.clear();
     droppedJointNodes_.clear();
-    childStart_.clear();  // listed when a row is first dropped
     factorNodes(0, int(nodes_.size()));
     factorLoops();
 }
 
 void JointTree::setRow(int row, const Row& values) { rows_[row] = values; }
 
-// The order depends on the bodies, the joints and which of their rows are hard alone.
-void JointTree::refactor() {
-    childStart_.clear();
-    factorNodes(0, int(nodes_.size()));
-    factorLoops();
-}
 
 void JointTree::factorNodes(int begin, int end) {
-    for (int i = begin; i < end; ++i) startDiagonal(i);
+    for (int i = begin; i < end; ++i)
+        if (!nodes_[i].isBody || !nodes_[i].leaf) startDiagonal(i);  // a leaf body's D⁻¹ is its W
     // Leaves first: each node before its parent.
     for (int i = begin; i < end; ++i) eliminate(i, true);
 }
@@ -426,7 +494,7 @@ void JointTree::startDiagonal(int i) {
     const Joint& j = joints_[n.index];
     const bool leafToTheWorld = n.parent >= 0 && (j.body[0] == kWorld || j.body[1] == kWorld);
     for (int k = 0; k < 6; ++k) {
-        if (k >= j.rows || dropped_[slotRow_[j.firstRow + k]]) {
+        if (k >= j.live) {
             d[k * 6 + k] = -1;
             continue;
         }
@@ -437,28 +505,42 @@ void JointTree::startDiagonal(int i) {
 }
 
 // D_i⁻¹ (D_i complete: the children's parts taken off), then G_i = D_i⁻¹ H_ip and, when
-// takeOffParent, D_p −= H_ipᵀ G_i (symmetric).
+// takeOffParent, D_p −= H_ipᵀ G_i (symmetric). Only a joint's rows couple it: H_ip has a row
+// (a column, below a body) per row of the joint, and zeros beyond them.
 void JointTree::eliminate(int i, bool takeOffParent) {
     Node& n = nodes_[i];
     if (n.isBody && n.leaf) {
         n.dInverse = inverseMassOf(bodies_[n.index]);
     } else if (n.isBody) {
-        n.dInverse = inverseOfPositiveDefinite(diagonal_[i]);
+        inverseOfPositiveDefinite(diagonal_[i], n.dInverse);
     } else {
-        Block negated;
-        for (int k = 0; k < 36; ++k) negated[k] = -diagonal_[i][k];
-        n.dInverse = inverseOfPositiveDefinite(negated);
-        for (double& v : n.dInverse) v = -v;
+        withRows(joints_[n.index].live, [&](auto rows) { inverseOfJointBlock<rows>(diagonal_[i], n.dInverse); });
     }
     if (n.parent < 0) return;
     const Block h = couplingToParent(n);
-    n.g = n.isBody && n.leaf ? inverseMassTimes(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h) : product(n.dInverse, h);
+    withRows(jointToParent(n).live, [&](auto rows) {
+        if (!n.isBody) {
+            product<rows, rows, 6>(n.dInverse, h, n.g);
+        } else if (n.leaf) {
+            inverseMassTimes<rows>(bodies_[n.index].inverseMass, bodies_[n.index].inverseInertia, h, n.g);
+        } else {
+            product<6, 6, rows>(n.dInverse, h, n.g);
+        }
+    });
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 6; ++c) n.gTransposed[c * 6 + r] = n.g[r * 6 + c];
-    if (!takeOffParent) return;
-    const Block part = symmetricProduct(h, n.g);
-    Block& dp = diagonal_[n.parent];
-    for (int k = 0; k < 36; ++k) dp[k] -= part[k];
+    if (takeOffParent) this->takeOffParent(n, h, diagonal_[n.parent]);
+}
+
+// D_p −= H_ipᵀ G_i, with H_ip the node's coupling to its parent.
+void JointTree::takeOffParent(const Node& node, const Block& h, Block& parentBlock) const {
+    withRows(jointToParent(node).live, [&](auto rows) {
+        if (node.isBody) {
+            subtractSymmetricProduct<6, rows>(h, node.g, parentBlock);
+        } else {
+            subtractSymmetricProduct<rows, 6>(h, node.g, parentBlock);
+        }
+    });
 }
 
 double JointTree::rowDot(int row, const Joint& joint, const double* perBody) const {

@@ -70,14 +70,13 @@ public:
     int rowCount() const { return int(rows_.size()); }
     int bodyCount() const { return int(bodies_.size()); }
 
-    // Orders and factors the forest; once per step, after the rows are in.
+    // Orders (when its shape changed since it was last ordered) and factors the forest; once per
+    // step, after the rows are in.
     void factor();
-    // For a forest factored before, none of its rows dropped: a row's Jacobians and softness
-    // anew (a hard row staying hard, a soft one soft), and the factor again on the order worked
-    // out then. The same, to the bit, as clearing, adding the same bodies, joints and rows with
-    // the new values and factoring.
+    // A row's Jacobians and softness anew (a hard row staying hard, a soft one soft), to factor
+    // again: the same, to the bit, as clearing, adding the same bodies, joints and rows with the
+    // new values and factoring.
     void setRow(int row, const Row& values);
-    void refactor();
     // The impulses (one per row) and velocity changes (six per body) for the rows' residuals.
     void solve(const double* residual, double* impulse, double* velocityChange);
     // Rows of the joints that close loops (solved through S above).
@@ -116,6 +115,7 @@ private:
         int body[2];  // kWorld for a side that does not move
         int firstRow = 0, rows = 0;
         bool closesLoop = false;
+        int live = 0;  // from the factor on: its rows still in the solve, the first in its slots
     };
     // A body or a joint of the forest, in the order of elimination.
     struct Node {
@@ -136,9 +136,16 @@ private:
     static Block inverseMassOf(const Body& b);
     int findSet(int body);
     int hardRows(const Joint& j) const;
+    // Whether what order() reads changed since it last ran: the bodies, and each joint's bodies,
+    // whether it closes a loop and, to the world, its hard rows (which choose a root).
+    bool shapeChanged();
     void order();
+    // The joint between a node and its parent.
+    const Joint& jointToParent(const Node& node) const;
     // H between a node and its parent (rows: the node's, columns: the parent's).
     Block couplingToParent(const Node& node) const;
+    // D_p −= Hᵀ G of a node: its part of its parent's block.
+    void takeOffParent(const Node& node, const Block& h, Block& parentBlock) const;
     double rowInverseMass(const Row& row, const Joint& joint) const;
     // J_k·x over six values per body, and x += W J_kᵀ λ.
     double rowDot(int row, const Joint& joint, const double* perBody) const;
@@ -170,6 +177,14 @@ private:
     std::vector<char> refactorMark_;
     std::vector<int> refactorNodes_;
     std::vector<int> childStart_, children_, childFill_;  // each node's children
+    struct JointShape {
+        int body[2];
+        bool closesLoop;
+        int hardRows;
+        friend bool operator==(const JointShape&, const JointShape&) = default;
+    };
+    std::vector<JointShape> shape_, orderedShape_;  // as built now, and as last ordered
+    int orderedBodies_ = -1;
     std::vector<Node> nodes_;  // leaves first: each node before its parent
     std::vector<Visit> walk_;  // the trees breadth first, roots first
     std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring
