@@ -149,6 +149,7 @@ void World::addBody(BodyState& b) {
     b.shapeDirty = true;
     b.synced = worldPose(b.owner.object());
     bodies_.push_back(&b);
+    orderedAt_.reset();
     // Colliders below it may have been static, or part of a body further up.
     for (Collider* c : b.owner.object().getComponentsInChildren<Collider>(true))
         if (c->state().world == this) markPending(c->state());
@@ -297,8 +298,11 @@ void World::checkForChanges() {
         auto& objects = dynamics_->getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i) refilter(*objects[i]);
     }
+    // A collider's chain of parents can only have changed with the hierarchy.
+    const bool reparented = chainsCheckedAt_ != engine_.hierarchyRevision();
+    chainsCheckedAt_ = engine_.hierarchyRevision();
     for (ColliderState* c : colliders_)
-        if (c->placed() && (c->hierarchyChanged() || c->shapeChanged())) markPending(*c);
+        if (c->placed() && ((reparented && c->hierarchyChanged()) || c->shapeChanged())) markPending(*c);
     resolvePending();
     for (BodyState* b : bodies_)
         if (b->applyConfig(stepLength_)) reenter(*b);
@@ -350,7 +354,11 @@ void World::applyKinematicMoves() {
     }
 }
 
+// Depths change only with the hierarchy, and a body added goes to the end: walking every body's
+// parents each step was a pass over the whole crowd.
 void World::orderBodiesByDepth() {
+    if (orderedAt_ == engine_.hierarchyRevision()) return;
+    orderedAt_ = engine_.hierarchyRevision();
     for (BodyState* b : bodies_) {
         b->depth = 0;
         for (const Object* o = b->owner.object().parent(); o; o = o->parent()) ++b->depth;
@@ -361,9 +369,11 @@ void World::orderBodiesByDepth() {
 
 // Parents first, so that a nested body's local pose is worked out from its parent's new pose,
 // and every pose is recorded as its object now holds it (none moves after it is written).
+// The bodies are counted on the way, while each is at hand.
 void World::writeBackPoses() {
     orderBodiesByDepth();
     ParentPoses poses;  // a parent is written before the bodies under it are read
+    stats_.bodies = stats_.sleepingBodies = 0;
     for (BodyState* b : bodies_) {
         if (b->inDynamicsWorld && !b->stopIfNonFinite()) {
             b->writeBackPose(poses);  // what the step made of it
@@ -371,19 +381,39 @@ void World::writeBackPoses() {
             b->recordSynced(poses);
         }
         for (ColliderState* t : b->triggers) t->syncObject(true);
+        countBody(*b);
     }
 }
 
-void World::breakJoints() {
-    struct Broken {
-        JointState* joint;
-        float force;
-    };
-    std::vector<Broken> broken;
+void World::countBody(const BodyState& b) {
+    stats_.bodies += b.inDynamicsWorld;
+    stats_.sleepingBodies += b.inDynamicsWorld && b.asleep();
+}
+
+void World::countJoint(const JointState& j) {
+    stats_.joints += j.inDynamicsWorld;
+    stats_.jointsWithRows += j.inDynamicsWorld && !j.builtA->asleep() && j.constraint->rowCount() > 0;
+}
+
+// Each joint's anchor gap and whether its load broke it, in one pass over the joints; they are
+// counted on the way.
+void World::measureJoints() {
+    stats_.joints = stats_.jointsWithRows = 0;
+    broken_.clear();
     for (JointState* j : joints_) {
+        j->measureAnchorGap();
         float force = 0;
-        if (j->checkBreak(force)) broken.push_back({j, force});
+        if (j->checkBreak(force)) broken_.push_back({j, force});
+        countJoint(*j);
     }
+}
+
+// A joint that breaks wakes its bodies, and its listeners may change anything: the counts are
+// taken again after them.
+void World::breakJoints() {
+    if (broken_.empty()) return;
+    auto broken = std::move(broken_);
+    broken_.clear();
     for (auto& [joint, force] : broken) joint->breakApart();
     for (auto& [joint, force] : broken) {
         Ref<Component> ref(joint->owner);
@@ -394,6 +424,9 @@ void World::breakJoints() {
                 listener->onJointBreak(force);
         if (ref) engine_.destroy(*ref);
     }
+    stats_.bodies = stats_.sleepingBodies = stats_.joints = stats_.jointsWithRows = 0;
+    for (const BodyState* b : bodies_) countBody(*b);
+    for (const JointState* j : joints_) countJoint(*j);
 }
 
 void World::step(float h) {
@@ -413,16 +446,10 @@ void World::step(float h) {
     dynamics_->stepSimulation(h, 0, h);
 
     writeBackPoses();
-    for (JointState* j : joints_) j->measureAnchorGap();
+    measureJoints();
     breakJoints();
     reports_.collect(*dispatcher_);
 
-    stats_.bodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld; }));
-    stats_.joints = int(std::count_if(joints_.begin(), joints_.end(), [](JointState* j) { return j->inDynamicsWorld; }));
-    stats_.sleepingBodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld && b->asleep(); }));
-    stats_.jointsWithRows = int(std::count_if(joints_.begin(), joints_.end(), [](JointState* j) {
-        return j->inDynamicsWorld && !j->builtA->asleep() && j->constraint->rowCount() > 0;
-    }));
     stats_.treeJoints = solver_->treeJoints;
     stats_.contactPairs = reports_.pairCount();
     reports_.deliver();
