@@ -148,6 +148,7 @@ void World::addBody(BodyState& b) {
     b.id = nextId_++;
     b.shapeDirty = true;
     b.synced = worldPose(b.owner.object());
+    b.syncedChain.clear();
     bodies_.push_back(&b);
     orderedAt_.reset();
     // Colliders below it may have been static, or part of a body further up.
