@@ -87,6 +87,35 @@ public:
     }
 };
 
+// What a pass over the crowd reads through each body, collider or joint: its component, and
+// Bullet's body (its pose and, further on, its velocities) or constraint; a body's chain of
+// poses lies further on in its state.
+void fetchHeld(const BodyState& b) {
+    __builtin_prefetch(&b.owner);
+    __builtin_prefetch(&b.syncedChain);
+    __builtin_prefetch(&b.body->getWorldTransform());
+    __builtin_prefetch(&b.body->getLinearVelocity());
+}
+void fetchHeld(const ColliderState& c) { __builtin_prefetch(&c.owner); }
+void fetchHeld(const JointState& j) {
+    __builtin_prefetch(&j.owner);
+    __builtin_prefetch(j.constraint.get());
+}
+
+// A pass over a crowd's bodies, colliders or joints, which lie far apart in memory: each is
+// fetched some turns ahead and what it holds half as many, so that the loads overlap the work
+// on the ones before (a fetch is only a hint). The visit must leave the list as it is.
+template <class T, class Visit>
+void forEachFetching(const std::vector<T*>& items, Visit visit) {
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead]);
+        if (i + kAhead < count) fetchHeld(*items[i + kAhead]);
+        visit(*items[i]);
+    }
+}
+
 // A drive pulls when it has a spring or a damper and some force to pull with.
 bool pulls(const JointDrive& drive) { return drive.active() && drive.maximumForce > 0; }
 
@@ -302,17 +331,19 @@ void World::checkForChanges() {
     // A collider's chain of parents can only have changed with the hierarchy.
     const bool reparented = chainsCheckedAt_ != engine_.hierarchyRevision();
     chainsCheckedAt_ = engine_.hierarchyRevision();
-    for (ColliderState* c : colliders_)
-        if (c->placed() && ((reparented && c->hierarchyChanged()) || c->shapeChanged())) markPending(*c);
+    forEachFetching(colliders_, [&](ColliderState& c) {
+        if (c.placed() && ((reparented && c.hierarchyChanged()) || c.shapeChanged())) markPending(c);
+    });
     resolvePending();
-    for (BodyState* b : bodies_)
-        if (b->applyConfig(stepLength_)) reenter(*b);
+    forEachFetching(bodies_, [&](BodyState& b) {
+        if (b.applyConfig(stepLength_)) reenter(b);
+    });
 }
 
 // Objects moved by game code since the last step take their bodies and colliders along.
 void World::syncFromObjects() {
     ParentPoses poses;  // teleporting a body moves no object
-    for (BodyState* b : bodies_) b->syncFromObject(poses);
+    forEachFetching(bodies_, [&](BodyState& b) { b.syncFromObject(poses); });
     for (ColliderState* c : colliders_)
         if (c->object && !c->body) c->syncObject(false);
 }
@@ -375,15 +406,15 @@ void World::writeBackPoses() {
     orderBodiesByDepth();
     ParentPoses poses;  // a parent is written before the bodies under it are read
     stats_.bodies = stats_.sleepingBodies = 0;
-    for (BodyState* b : bodies_) {
-        if (b->inDynamicsWorld && !b->stopIfNonFinite()) {
-            b->writeBackPose(poses);  // what the step made of it
+    forEachFetching(bodies_, [&](BodyState& b) {
+        if (b.inDynamicsWorld && !b.stopIfNonFinite()) {
+            b.writeBackPose(poses);  // what the step made of it
         } else {
-            b->recordSynced(poses);
+            b.recordSynced(poses);
         }
-        for (ColliderState* t : b->triggers) t->syncObject(true);
-        countBody(*b);
-    }
+        for (ColliderState* t : b.triggers) t->syncObject(true);
+        countBody(b);
+    });
 }
 
 void World::countBody(const BodyState& b) {
@@ -401,12 +432,12 @@ void World::countJoint(const JointState& j) {
 void World::measureJoints() {
     stats_.joints = stats_.jointsWithRows = 0;
     broken_.clear();
-    for (JointState* j : joints_) {
-        j->measureAnchorGap();
+    forEachFetching(joints_, [&](JointState& j) {
+        j.measureAnchorGap();
         float force = 0;
-        if (j->checkBreak(force)) broken_.push_back({j, force});
-        countJoint(*j);
-    }
+        if (j.checkBreak(force)) broken_.push_back({&j, force});
+        countJoint(j);
+    });
 }
 
 // A joint that breaks wakes its bodies, and its listeners may change anything: the counts are
@@ -436,12 +467,12 @@ void World::step(float h) {
     checkForChanges();
     syncFromObjects();
     applyKinematicMoves();
-    for (JointState* j : joints_) j->sync();
+    forEachFetching(joints_, [](JointState& j) { j.sync(); });
     holdPulledBodiesAwake();
-    for (BodyState* b : bodies_) {
-        if (b->inDynamicsWorld) b->stopIfNonFinite();  // what game code gave it this frame
-        b->velocityAtStepStart = b->body->getLinearVelocity();
-    }
+    forEachFetching(bodies_, [](BodyState& b) {
+        if (b.inDynamicsWorld) b.stopIfNonFinite();  // what game code gave it this frame
+        b.velocityAtStepStart = b.body->getLinearVelocity();
+    });
 
     solver_->treeJoints = 0;
     dynamics_->stepSimulation(h, 0, h);
