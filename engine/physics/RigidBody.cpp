@@ -134,7 +134,7 @@ void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
 
 Vec3 RigidBody::position() const {
     if (!ready(*state_)) return physics::worldPose(object()).position;
-    return state_->objectPose().position;
+    return state_->objectPosition();
 }
 
 Quat RigidBody::rotation() const {

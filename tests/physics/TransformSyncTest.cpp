@@ -1,6 +1,8 @@
 // Bodies and their objects' transforms stay in step both ways.
 #include "PhysicsFixture.h"
 
+#include <functional>
+
 namespace kn::test {
 namespace {
 
@@ -35,6 +37,37 @@ TEST_F(TransformSync, MovingAParentMovesItsBodies) {
     EXPECT_NEAR(distance(head.position() - root.position(), turn * offset), 0, 1e-3f);
     EXPECT_NEAR(root.velocity().z, 1, 1e-3f);  // the velocity is the world's, as it was
     EXPECT_LT(glm::length(neck.currentForce()), load + 1);  // nothing was torn
+}
+
+// A body's pose read between steps follows whatever game code did to its object or to any
+// object above it since the last read, whichever part of the chain it changed.
+TEST_F(TransformSync, AReadSeesEveryChangeAboveTheBody) {
+    world.setGravity(Vec3(0));
+    Object& fighter = object("Fighter", Vec3(0));
+    Object& container = object("Player_Container", Vec3(0), kIdentity, &fighter);
+    Object& elsewhere = object("Elsewhere", Vec3(0, 0, 7));
+    RigidBody& part = box("Part", Vec3(0, 1, 0), Vec3(0.2f), 2, kIdentity, &container);
+    step();
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"the part's own object moved", [&] { part.object().transform().localPosition.x += 1; }},
+        {"its parent turned", [&] { container.transform().localRotation = angleAxis(90, kUp); }},
+        {"its grandparent moved", [&] { fighter.transform().localPosition.y += 2; }},
+        {"its parent scaled", [&] { container.transform().localScale = Vec3(2); }},
+        {"its parent moved under another object", [&] { container.setParent(&elsewhere, false); }},
+        {"the other object moved", [&] { elsewhere.transform().localPosition.x -= 3; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        part.position();  // read once before the change, as game code reads every frame
+        c.make();
+        EXPECT_NEAR(distance(part.position(), part.object().transform().position()), 0, 1e-5f);
+        EXPECT_LT(angleBetween(part.rotation(), part.object().transform().rotation()), 1e-3f);
+        step();
+        EXPECT_NEAR(distance(part.position(), part.object().transform().position()), 0, 1e-4f);
+    }
 }
 
 // Parents are written before children, so nested bodies keep their right local poses.

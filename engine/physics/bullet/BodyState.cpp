@@ -109,6 +109,7 @@ void BodyState::rebuildShape() {
     applyMass();
     body->setCenterOfMassTransform(objectToCom(pose));
     synced = pose;
+    syncedChain.clear();
     shapeDirty = false;
 }
 
@@ -158,22 +159,40 @@ Pose BodyState::objectPose() const {
     return {toKn(t.getOrigin()), glm::normalize(toKn(t.getRotation())), synced.scale};
 }
 
+// As the product's origin in objectPose.
+Vec3 BodyState::objectPosition() const { return toKn(body->getCenterOfMassTransform()(principalInverse.getOrigin())); }
+
 bool BodyState::syncFromObject() {
     ParentPoses poses;
     return syncFromObject(poses);
 }
 
+// Game code reads a body's pose many times between steps, and each read first looks whether
+// the object was moved: while its chain of local poses stands as it was when it gave synced,
+// it was not.
 bool BodyState::syncFromObject(ParentPoses& poses) {
+    if (syncedChain.unchanged(owner.object())) return false;
     const Pose now = poses.of(owner.object());
-    if (now == synced) return false;
-    teleport(now);
-    return true;
+    const bool moved = !(now == synced);
+    if (moved) teleport(now);
+    tookObjectPose();
+    return moved;
+}
+
+// A pose that is no number is never equal to itself, and so never the same as before.
+void BodyState::tookObjectPose() {
+    if (synced == synced) {
+        syncedChain.record(owner.object());
+    } else {
+        syncedChain.clear();
+    }
 }
 
 void BodyState::teleport(const Pose& pose) {
     wake();
     body->setCenterOfMassTransform(objectToCom(pose));
     synced = pose;
+    syncedChain.clear();
     if (world && inDynamicsWorld) world->dynamics().updateSingleAabb(body.get());
     for (ColliderState* t : triggers) t->syncObject(true);
 }
@@ -196,6 +215,7 @@ void BodyState::holdAwake(bool held) {
 void BodyState::writeBackPose(ParentPoses& poses) {
     const Pose p = objectPose();
     synced = setWorldPose(owner.object(), p.position, p.rotation, poses);
+    tookObjectPose();
 }
 
 namespace {
@@ -222,7 +242,10 @@ bool BodyState::stopIfNonFinite() {
     return true;
 }
 
-void BodyState::recordSynced(ParentPoses& poses) { synced = poses.of(owner.object()); }
+void BodyState::recordSynced(ParentPoses& poses) {
+    synced = poses.of(owner.object());
+    tookObjectPose();
+}
 
 btMatrix3x3 BodyState::worldInertia() const {
     const btMatrix3x3& r = body->getCenterOfMassTransform().getBasis();

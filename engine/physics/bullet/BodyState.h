@@ -61,6 +61,9 @@ struct BodyState {
     } applied;
 
     Pose synced;  // the object's pose as the physics last saw or wrote it
+    // The object's chain of local poses while they give synced: while they stand, the object
+    // has not moved. Cleared when synced is set from anything else.
+    PoseChain syncedChain;
     btVector3 velocityAtStepStart{0, 0, 0};
     std::optional<Vec3> movePosition;
     std::optional<Quat> moveRotation;
@@ -78,6 +81,7 @@ struct BodyState {
     // The object's pose now, through the centre-of-mass frame.
     btTransform objectToCom(const Pose& pose) const;
     Pose objectPose() const;
+    Vec3 objectPosition() const;  // objectPose().position, without working out the rotation
     // Teleports the body when its object was moved since the last sync (the poses: of the
     // objects now, while none moves).
     bool syncFromObject();
@@ -96,6 +100,10 @@ struct BodyState {
     bool stopIfNonFinite();
     void recordSynced(ParentPoses& poses);
     btMatrix3x3 worldInertia() const;
+
+private:
+    // synced was just made the object's pose as its chain of local poses gives it.
+    void tookObjectPose();
 };
 
 }  // namespace kn::physics

@@ -62,6 +62,9 @@ void JointState::copySettings() {
 
 void JointState::sync() {
     if (broken) return;
+    // Read here, with the joint's other fields: the step cannot change it, and the check after
+    // the step then leaves the component alone.
+    breakable = std::isfinite(owner.breakForce) || std::isfinite(owner.breakTorque);
     // Looked up again only when the body has gone: a search of the object's components each
     // step for every joint was a share of the step that grew with the crowd.
     if (!bodyA || bodyA->destroyRequested()) bodyA = owner.body();
@@ -164,8 +167,7 @@ btVector3 JointState::torque() const {
 // Only a joint that can break measures its load after every step; an unbreakable one (most of
 // them: every joint of a fighter) works it out when asked.
 bool JointState::checkBreak(float& breakingForce) {
-    if (!constraint || !inDynamicsWorld) return false;
-    if (!std::isfinite(owner.breakForce) && !std::isfinite(owner.breakTorque)) return false;
+    if (!constraint || !inDynamicsWorld || !breakable) return false;
     const double force = magnitude(this->force()), torque = magnitude(this->torque());
     if (loadBreaks(force, owner.breakForce)) {
         breakingForce = float(force);

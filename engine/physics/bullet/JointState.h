@@ -29,6 +29,7 @@ struct JointState {
     BodyState* builtB = nullptr;  // nullptr: joined to the world
     bool builtEnableCollision = false;
     bool broken = false;
+    bool breakable = false;  // a finite break force or torque, as of the last sync
     bool warnedNoBody = false;
 
     // The joint frames in each side's object frame (B: the world when joined to it), and what
@@ -52,7 +53,8 @@ struct JointState {
     void sync();
     // After a step: how far the anchors stand apart now.
     void measureAnchorGap();
-    // After a step: true when the last step's force or torque broke the joint.
+    // After a step: true when the last step's force or torque broke the joint (one breakable
+    // as of its last sync).
     bool checkBreak(float& breakingForce);
     // The force (N) and torque (N·m) the joint put on its body in the last step, world axes.
     btVector3 force() const;

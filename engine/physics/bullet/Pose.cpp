@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 
+#include <cstring>
+
 namespace kn::physics {
 
 namespace {
@@ -13,6 +15,13 @@ Pose composed(const Pose& parent, const Transform& t) {
 }
 
 Pose topPose(const Transform& t) { return {t.localPosition, t.localRotation, t.localScale}; }
+
+// Bit for bit, which is quicker than comparing the numbers and as sure: the same bits give the
+// same world pose.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -33,6 +42,31 @@ const Pose& ParentPoses::parentOf(const Object& object) {
 Pose ParentPoses::of(const Object& object) {
     if (!object.parent()) return topPose(object.transform());
     return composed(parentOf(object), object.transform());
+}
+
+void PoseChain::record(const Object& object) {
+    count_ = 0;
+    int count = 0;
+    for (const Object* o = &object; o; o = o->parent()) {
+        if (count == kDeepest) return;
+        const Transform& t = o->transform();
+        links_[std::size_t(count++)] = {o, t.localPosition, t.localRotation, t.localScale};
+    }
+    count_ = count;
+}
+
+bool PoseChain::unchanged(const Object& object) const {
+    if (count_ == 0) return false;
+    const Object* o = &object;
+    for (int i = 0; i < count_; ++i, o = o->parent()) {
+        const Link& link = links_[std::size_t(i)];
+        if (o != link.object) return false;
+        const Transform& t = o->transform();
+        if (!sameBits(t.localPosition, link.position) || !sameBits(t.localRotation, link.rotation) ||
+            !sameBits(t.localScale, link.scale))
+            return false;
+    }
+    return o == nullptr;  // and no parent above the chain
 }
 
 Pose setWorldPose(Object& object, Vec3 position, Quat rotation, ParentPoses& poses) {

@@ -4,6 +4,8 @@
 // writes every body's pose each step, so it walks the chain once with the same formulas.
 #include "engine/core/Math.h"
 
+#include <array>
+
 namespace kn {
 class Object;
 }
@@ -31,6 +33,28 @@ public:
 private:
     const Object* parent_ = nullptr;
     Pose parentPose_;
+};
+
+// The local poses of an object and of every parent above it, as they were when recorded. While
+// none of them has changed, the object's world pose is still the one worked out from them then:
+// comparing them costs a fraction of working it out again, which the physics did for every body
+// each step and for every read of a body's pose by game code.
+class PoseChain {
+public:
+    void record(const Object& object);  // deeper trees are not recorded, and never unchanged
+    void clear() { count_ = 0; }
+    bool unchanged(const Object& object) const;  // false when nothing is recorded
+
+private:
+    static constexpr int kDeepest = 6;  // objects: a fighter's parts hang three deep
+    struct Link {
+        const Object* object;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    std::array<Link, kDeepest> links_;
+    int count_ = 0;
 };
 
 // Sets the object's local position and rotation so that its world pose is the one given, and

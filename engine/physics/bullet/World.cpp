@@ -87,6 +87,35 @@ public:
     }
 };
 
+// What a pass over the crowd reads through each body, collider or joint: its component, and
+// Bullet's body (its pose and, further on, its velocities) or constraint; a body's chain of
+// poses lies further on in its state.
+void fetchHeld(const BodyState& b) {
+    __builtin_prefetch(&b.owner);
+    __builtin_prefetch(&b.syncedChain);
+    __builtin_prefetch(&b.body->getWorldTransform());
+    __builtin_prefetch(&b.body->getLinearVelocity());
+}
+void fetchHeld(const ColliderState& c) { __builtin_prefetch(&c.owner); }
+void fetchHeld(const JointState& j) {
+    __builtin_prefetch(&j.owner);
+    __builtin_prefetch(j.constraint.get());
+}
+
+// A pass over a crowd's bodies, colliders or joints, which lie far apart in memory: each is
+// fetched some turns ahead and what it holds half as many, so that the loads overlap the work
+// on the ones before (a fetch is only a hint). The visit must leave the list as it is.
+template <class T, class Visit>
+void forEachFetching(const std::vector<T*>& items, Visit visit) {
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead]);
+        if (i + kAhead < count) fetchHeld(*items[i + kAhead]);
+        visit(*items[i]);
+    }
+}
+
 // A drive pulls when it has a spring or a damper and some force to pull with.
 bool pulls(const JointDrive& drive) { return drive.active() && drive.maximumForce > 0; }
 
@@ -148,7 +177,9 @@ void World::addBody(BodyState& b) {
     b.id = nextId_++;
     b.shapeDirty = true;
     b.synced = worldPose(b.owner.object());
+    b.syncedChain.clear();
     bodies_.push_back(&b);
+    orderedAt_.reset();
     // Colliders below it may have been static, or part of a body further up.
     for (Collider* c : b.owner.object().getComponentsInChildren<Collider>(true))
         if (c->state().world == this) markPending(c->state());
@@ -297,17 +328,22 @@ void World::checkForChanges() {
         auto& objects = dynamics_->getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i) refilter(*objects[i]);
     }
-    for (ColliderState* c : colliders_)
-        if (c->placed() && (c->hierarchyChanged() || c->shapeChanged())) markPending(*c);
+    // A collider's chain of parents can only have changed with the hierarchy.
+    const bool reparented = chainsCheckedAt_ != engine_.hierarchyRevision();
+    chainsCheckedAt_ = engine_.hierarchyRevision();
+    forEachFetching(colliders_, [&](ColliderState& c) {
+        if (c.placed() && ((reparented && c.hierarchyChanged()) || c.shapeChanged())) markPending(c);
+    });
     resolvePending();
-    for (BodyState* b : bodies_)
-        if (b->applyConfig(stepLength_)) reenter(*b);
+    forEachFetching(bodies_, [&](BodyState& b) {
+        if (b.applyConfig(stepLength_)) reenter(b);
+    });
 }
 
 // Objects moved by game code since the last step take their bodies and colliders along.
 void World::syncFromObjects() {
     ParentPoses poses;  // teleporting a body moves no object
-    for (BodyState* b : bodies_) b->syncFromObject(poses);
+    forEachFetching(bodies_, [&](BodyState& b) { b.syncFromObject(poses); });
     for (ColliderState* c : colliders_)
         if (c->object && !c->body) c->syncObject(false);
 }
@@ -350,7 +386,11 @@ void World::applyKinematicMoves() {
     }
 }
 
+// Depths change only with the hierarchy, and a body added goes to the end: walking every body's
+// parents each step was a pass over the whole crowd.
 void World::orderBodiesByDepth() {
+    if (orderedAt_ == engine_.hierarchyRevision()) return;
+    orderedAt_ = engine_.hierarchyRevision();
     for (BodyState* b : bodies_) {
         b->depth = 0;
         for (const Object* o = b->owner.object().parent(); o; o = o->parent()) ++b->depth;
@@ -361,29 +401,51 @@ void World::orderBodiesByDepth() {
 
 // Parents first, so that a nested body's local pose is worked out from its parent's new pose,
 // and every pose is recorded as its object now holds it (none moves after it is written).
+// The bodies are counted on the way, while each is at hand.
 void World::writeBackPoses() {
     orderBodiesByDepth();
     ParentPoses poses;  // a parent is written before the bodies under it are read
-    for (BodyState* b : bodies_) {
-        if (b->inDynamicsWorld && !b->stopIfNonFinite()) {
-            b->writeBackPose(poses);  // what the step made of it
+    stats_.bodies = stats_.sleepingBodies = 0;
+    forEachFetching(bodies_, [&](BodyState& b) {
+        if (b.inDynamicsWorld && !b.stopIfNonFinite()) {
+            b.writeBackPose(poses);  // what the step made of it
         } else {
-            b->recordSynced(poses);
+            b.recordSynced(poses);
         }
-        for (ColliderState* t : b->triggers) t->syncObject(true);
-    }
+        for (ColliderState* t : b.triggers) t->syncObject(true);
+        countBody(b);
+    });
 }
 
-void World::breakJoints() {
-    struct Broken {
-        JointState* joint;
-        float force;
-    };
-    std::vector<Broken> broken;
-    for (JointState* j : joints_) {
+void World::countBody(const BodyState& b) {
+    stats_.bodies += b.inDynamicsWorld;
+    stats_.sleepingBodies += b.inDynamicsWorld && b.asleep();
+}
+
+void World::countJoint(const JointState& j) {
+    stats_.joints += j.inDynamicsWorld;
+    stats_.jointsWithRows += j.inDynamicsWorld && !j.builtA->asleep() && j.constraint->rowCount() > 0;
+}
+
+// Each joint's anchor gap and whether its load broke it, in one pass over the joints; they are
+// counted on the way.
+void World::measureJoints() {
+    stats_.joints = stats_.jointsWithRows = 0;
+    broken_.clear();
+    forEachFetching(joints_, [&](JointState& j) {
+        j.measureAnchorGap();
         float force = 0;
-        if (j->checkBreak(force)) broken.push_back({j, force});
-    }
+        if (j.checkBreak(force)) broken_.push_back({&j, force});
+        countJoint(j);
+    });
+}
+
+// A joint that breaks wakes its bodies, and its listeners may change anything: the counts are
+// taken again after them.
+void World::breakJoints() {
+    if (broken_.empty()) return;
+    auto broken = std::move(broken_);
+    broken_.clear();
     for (auto& [joint, force] : broken) joint->breakApart();
     for (auto& [joint, force] : broken) {
         Ref<Component> ref(joint->owner);
@@ -394,6 +456,9 @@ void World::breakJoints() {
                 listener->onJointBreak(force);
         if (ref) engine_.destroy(*ref);
     }
+    stats_.bodies = stats_.sleepingBodies = stats_.joints = stats_.jointsWithRows = 0;
+    for (const BodyState* b : bodies_) countBody(*b);
+    for (const JointState* j : joints_) countJoint(*j);
 }
 
 void World::step(float h) {
@@ -402,27 +467,21 @@ void World::step(float h) {
     checkForChanges();
     syncFromObjects();
     applyKinematicMoves();
-    for (JointState* j : joints_) j->sync();
+    forEachFetching(joints_, [](JointState& j) { j.sync(); });
     holdPulledBodiesAwake();
-    for (BodyState* b : bodies_) {
-        if (b->inDynamicsWorld) b->stopIfNonFinite();  // what game code gave it this frame
-        b->velocityAtStepStart = b->body->getLinearVelocity();
-    }
+    forEachFetching(bodies_, [](BodyState& b) {
+        if (b.inDynamicsWorld) b.stopIfNonFinite();  // what game code gave it this frame
+        b.velocityAtStepStart = b.body->getLinearVelocity();
+    });
 
     solver_->treeJoints = 0;
     dynamics_->stepSimulation(h, 0, h);
 
     writeBackPoses();
-    for (JointState* j : joints_) j->measureAnchorGap();
+    measureJoints();
     breakJoints();
     reports_.collect(*dispatcher_);
 
-    stats_.bodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld; }));
-    stats_.joints = int(std::count_if(joints_.begin(), joints_.end(), [](JointState* j) { return j->inDynamicsWorld; }));
-    stats_.sleepingBodies = int(std::count_if(bodies_.begin(), bodies_.end(), [](BodyState* b) { return b->inDynamicsWorld && b->asleep(); }));
-    stats_.jointsWithRows = int(std::count_if(joints_.begin(), joints_.end(), [](JointState* j) {
-        return j->inDynamicsWorld && !j->builtA->asleep() && j->constraint->rowCount() > 0;
-    }));
     stats_.treeJoints = solver_->treeJoints;
     stats_.contactPairs = reports_.pairCount();
     reports_.deliver();

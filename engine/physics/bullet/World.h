@@ -87,8 +87,11 @@ private:
     void holdPulledBodiesAwake();
     void applyKinematicMoves();
     void writeBackPoses();
+    void measureJoints();
     void breakJoints();
     void orderBodiesByDepth();
+    void countBody(const BodyState& body);
+    void countJoint(const JointState& joint);
 
     Engine& engine_;
     Vec3 gravity_{0, -9.81f, 0};
@@ -109,6 +112,14 @@ private:
     std::vector<JointState*> joints_;
     std::vector<ColliderState*> pending_;
     bool anyPending_ = false;
+    // The hierarchy revision the bodies were last ordered by depth at, and the colliders'
+    // chains of parents last checked at.
+    std::optional<std::uint64_t> orderedAt_, chainsCheckedAt_;
+    struct Broken {
+        JointState* joint;
+        float force;
+    };
+    std::vector<Broken> broken_;  // this step's, between measuring and breaking
     ContactReports reports_;
     PhysicsStepStats stats_;
 };
