@@ -60,7 +60,7 @@ void JointProjection::gather(btDiscreteDynamicsWorld& world, const std::vector<c
         if (const int id = body->getCompanionId(); id >= 0 && id < int(bodies_.size()) && bodies_[id] == body) pinned_[id] = 1;
 }
 
-bool JointProjection::round(btScalar within) {
+bool JointProjection::round(btScalar within, bool again) {
     // The held rows of the trees still being moved, as they stand now, and how wide each opens.
     if (held_.size() < joints_.size() * JointConstraint::kMaxRows) held_.resize(joints_.size() * JointConstraint::kMaxRows);
     heldCount_.assign(joints_.size(), 0);
@@ -78,6 +78,10 @@ bool JointProjection::round(btScalar within) {
         any = any || open_[set];
     }
     if (!any) return false;
+    if (again && std::all_of(widest_.begin(), widest_.end(), [](btScalar w) { return w <= kChordBelow; })) {
+        chordRound();
+        return true;
+    }
 
     // Those trees, with their held rows as they stand now. From one round to the next, and
     // often from one step to the next, they are the same forest as last factored (the same
@@ -94,9 +98,11 @@ bool JointProjection::round(btScalar within) {
     shape_[0] = treeBodies;
     rows_.clear();
     residual_.clear();
+    factoredRow_.assign(joints_.size(), -1);
     for (std::size_t j = 0; j < joints_.size(); ++j) {
         const Held& joint = joints_[j];
         if (heldCount_[j] == 0 || !open_[findSet(joint.a >= 0 ? joint.a : joint.b)]) continue;
+        factoredRow_[j] = int(residual_.size());
         shape_.insert(shape_.end(), {joint.a >= 0 ? treeBody_[joint.a] : JointTree::kWorld,
                                      joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld, heldCount_[j]});
         for (int k = 0; k < heldCount_[j]; ++k) {
@@ -121,13 +127,28 @@ bool JointProjection::round(btScalar within) {
         tree_.factor();
         factoredShape_ = shape_;
     }
+    solveAndMove();
+    return true;
+}
+
+// The rows of the trees still open as they stand now, on the Jacobians this step's last factor
+// took; those of the trees closed since are left at 0, which leaves their bodies where they are.
+void JointProjection::chordRound() {
+    std::fill(residual_.begin(), residual_.end(), 0.0);
+    for (std::size_t j = 0; j < joints_.size(); ++j)
+        if (open_[findSet(joints_[j].a >= 0 ? joints_[j].a : joints_[j].b)])
+            for (int k = 0; k < heldCount_[j]; ++k) residual_[factoredRow_[j] + k] = -heldOf(j)[k].error;
+    solveAndMove();
+}
+
+void JointProjection::solveAndMove() {
     impulse_.resize(residual_.size());
     displacement_.resize(6 * std::size_t(tree_.bodyCount()));
     tree_.solve(residual_.data(), impulse_.data(), displacement_.data());
 
     // Each body moved by its Δx and turned by its Δθ (a rotation vector, world).
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (treeBody_[i] == JointTree::kWorld) continue;
+        if (treeBody_[i] == JointTree::kWorld || !open_[findSet(int(i))]) continue;
         const double* d = &displacement_[6 * std::size_t(treeBody_[i])];
         btTransform pose = bodies_[i]->getCenterOfMassTransform();
         pose.setOrigin(pose.getOrigin() + btVector3{btScalar(d[0]), btScalar(d[1]), btScalar(d[2])});
@@ -136,13 +157,12 @@ bool JointProjection::round(btScalar within) {
         if (angle > btScalar(1e-9)) pose.setRotation((btQuaternion(turn / angle, angle) * pose.getRotation()).normalized());
         bodies_[i]->setCenterOfMassTransform(pose);
     }
-    return true;
 }
 
 void JointProjection::project(btDiscreteDynamicsWorld& world, const std::vector<const btRigidBody*>& pinned) {
     gather(world, pinned);
     btScalar within = kProjectAbove;
-    for (int r = 0; r < kMaxRounds && round(within); ++r) within = kProjectedWithin;
+    for (int r = 0; r < kMaxRounds && round(within, r > 0); ++r) within = kProjectedWithin;
     for (btRigidBody* body : bodies_) body->setCompanionId(-1);
 }
 

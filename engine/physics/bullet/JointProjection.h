@@ -13,8 +13,11 @@
 //     minimise ½ Δxᵀ M' Δx   subject to   C + J Δx = 0,
 // which is  Δx = W Jᵀ λ  with  (J W Jᵀ) λ = −C,  W = M'⁻¹:  the same system as the velocity
 // solve, with −C in place of the velocity residual, solved exactly by JointTree (loops
-// included). C and J are taken afresh from the moved poses for each round (a Newton step on
-// C(x) = 0), at most kMaxRounds.
+// included). C is taken afresh from the moved poses for each round, at most kMaxRounds, and J
+// with it (a Newton step on C(x) = 0) while a tree stands open wider than kChordBelow; once
+// all are within it, a round keeps the J last factored and solves for the new C alone (a chord
+// step): the factor is most of a round's cost, and a chord step leaves open only what is left
+// times the share the first round's turn has moved J by, a small share of a millimetre.
 // M' weighs every body's shift alike (1 per m²) and its turn by kTurnRadius² (per rad²), not
 // by its mass and inertia: any weighting closes the rows, but weighed by mass a light link
 // between heavy ones (1 kg between 100 kg) takes the whole correction, and a link that has to
@@ -43,6 +46,9 @@ public:
     static constexpr btScalar kAngleLever = 0.1f;
     static constexpr double kTurnRadius = 0.3;  // m, see above
     static constexpr int kMaxRounds = 3;
+    // A round after the first whose trees all stand within this (m, as kProjectAbove) solves
+    // on the Jacobians of the last factor instead of factoring them afresh (see above).
+    static constexpr btScalar kChordBelow = 1e-3f;
 
     // Weight of a pinned body's shift against an unpinned one's (see project).
     static constexpr double kPinnedShift = 1e-6;
@@ -61,7 +67,11 @@ private:
     // them stand open.
     void gather(btDiscreteDynamicsWorld& world, const std::vector<const btRigidBody*>& pinned);
     // One round on the open trees; whether any of their rows was still open past `within`.
-    bool round(btScalar within);
+    // Again (after a first round this step): a chord step when every tree is within
+    // kChordBelow.
+    bool round(btScalar within, bool again);
+    void chordRound();
+    void solveAndMove();
     int bodyIndex(btRigidBody& body);
     int findSet(int body);
 
@@ -77,6 +87,7 @@ private:
     // The forest as a list: its number of bodies, each one's pinned flag, then each joint's two
     // bodies and number of rows; this round's, and that of the forest tree_ holds factored.
     std::vector<int> shape_, factoredShape_;
+    std::vector<int> factoredRow_;  // by joint: its first row in the last factor, -1 for none
     // This round's held rows, kMaxRows places for each joint, and how many each has (0 for
     // the joints of trees not being moved).
     std::vector<JointConstraint::HeldRow> held_;
