@@ -25,7 +25,7 @@ bool AudioSource::sounding(const Voice& v, double at) const {
 void AudioSource::play() {
     std::erase_if(voices_, [&](const Voice& v) { return v.id == mainVoice_; });
     mainVoice_ = 0;
-    if (!clip || clip->samples().empty()) return;
+    if (!clip || clip->empty()) return;
     mainVoice_ = nextVoiceId();
     voices_.push_back({mainVoice_, clip, now(), 1.0f, loop});
 }
@@ -36,7 +36,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(ClipHandle oneShot, float volumeScale) {
-    if (!oneShot || oneShot->samples().empty()) return;
+    if (!oneShot || oneShot->empty()) return;
     voices_.push_back({nextVoiceId(), std::move(oneShot), now(), volumeScale, false});
 }
 

@@ -10,37 +10,40 @@ namespace kn {
 
 namespace {
 
+// Each sound with how many samples it makes (Clips.EveryClipSoundsCleanly holds them to it),
+// so that a silent run knows its length without making it.
 struct Recipe {
     const char* name;
+    std::size_t samples;
     std::function<synth::Buffer()> make;
 };
 
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> table{
-        {"punch1", [] { return clips::punch(1); }},
-        {"punch2", [] { return clips::punch(2); }},
-        {"punch3", [] { return clips::punch(3); }},
-        {"kick1", [] { return clips::kick(1); }},
-        {"kick2", [] { return clips::kick(2); }},
-        {"kick3", [] { return clips::kick(3); }},
-        {"whoosh1", [] { return clips::whoosh(1); }},
-        {"whoosh2", [] { return clips::whoosh(2); }},
-        {"knockout", [] { return clips::knockout(); }},
-        {"dismember1", [] { return clips::dismember(1); }},
-        {"dismember2", [] { return clips::dismember(2); }},
-        {"jump1", [] { return clips::jump(1); }},
-        {"jump2", [] { return clips::jump(2); }},
-        {"click1", [] { return clips::click(1); }},
-        {"click2", [] { return clips::click(2); }},
-        {"chime", [] { return clips::chime(); }},
-        {"spawn", [] { return clips::spawn(); }},
-        {"reset", [] { return clips::reset(); }},
-        {"gunshot1", [] { return clips::gunshot(1); }},
-        {"gunshot2", [] { return clips::gunshot(2); }},
-        {"shell1", [] { return clips::shellClink(1); }},
-        {"shell2", [] { return clips::shellClink(2); }},
-        {"spark", [] { return clips::spark(); }},
-        {"music", [] { return clips::musicLoop(); }},
+        {"punch1", 15435, [] { return clips::punch(1); }},
+        {"punch2", 15435, [] { return clips::punch(2); }},
+        {"punch3", 15435, [] { return clips::punch(3); }},
+        {"kick1", 19845, [] { return clips::kick(1); }},
+        {"kick2", 19845, [] { return clips::kick(2); }},
+        {"kick3", 19845, [] { return clips::kick(3); }},
+        {"whoosh1", 18522, [] { return clips::whoosh(1); }},
+        {"whoosh2", 14112, [] { return clips::whoosh(2); }},
+        {"knockout", 70560, [] { return clips::knockout(); }},
+        {"dismember1", 30870, [] { return clips::dismember(1); }},
+        {"dismember2", 30870, [] { return clips::dismember(2); }},
+        {"jump1", 13230, [] { return clips::jump(1); }},
+        {"jump2", 13230, [] { return clips::jump(2); }},
+        {"click1", 3528, [] { return clips::click(1); }},
+        {"click2", 3528, [] { return clips::click(2); }},
+        {"chime", 56889, [] { return clips::chime(); }},
+        {"spawn", 48510, [] { return clips::spawn(); }},
+        {"reset", 30870, [] { return clips::reset(); }},
+        {"gunshot1", 39690, [] { return clips::gunshot(1); }},
+        {"gunshot2", 39690, [] { return clips::gunshot(2); }},
+        {"shell1", 19404, [] { return clips::shellClink(1); }},
+        {"shell2", 19404, [] { return clips::shellClink(2); }},
+        {"spark", 22050, [] { return clips::spark(); }},
+        {"music", 441000, [] { return clips::musicLoop(); }},
     };
     return table;
 }
@@ -58,7 +61,7 @@ ClipHandle ClipLibrary::get(std::string_view name) {
     if (auto it = made.find(name); it != made.end()) return it->second;
     const Recipe* recipe = findRecipe(name);
     if (!recipe) throw std::invalid_argument("no sound named \"" + std::string(name) + "\" in the clip library");
-    auto clip = std::make_shared<AudioClip>(recipe->name, recipe->make);
+    auto clip = std::make_shared<AudioClip>(recipe->name, recipe->samples, recipe->make);
     return made.emplace(clip->name, std::move(clip)).first->second;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Every sound of the game by name, shared. A clip is synthesised when it is first played (its
-// samples or its length first asked for), not when it is looked up.
+// Every sound of the game by name, shared. A clip is synthesised when its samples are first
+// asked for (a device first plays it), not when it is looked up; its length is known before.
 //
 //   punch1..3  kick1..3  whoosh1..2  knockout  dismember1..2  jump1..2  click1..2  chime
 //   spawn  reset  gunshot1..2  shell1..2  spark  music

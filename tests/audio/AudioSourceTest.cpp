@@ -110,7 +110,8 @@ TEST_F(SourceFixture, DeactivationSilencesAndPlayOnEnableStartsAgain) {
     EXPECT_TRUE(source.isPlaying());
 }
 
-// The cleaner sees the same silence with the module in silent mode as with no module at all.
+// The cleaner sees the same silence with the module in silent mode as with no module at all,
+// and neither makes the samples of a clip made on demand: its count is its length.
 TEST(SoundObjects, WaitingForSilenceTakesTheClipsLengthWithOrWithoutTheModule) {
     for (bool withModule : {false, true}) {
         SCOPED_TRACE(withModule);
@@ -120,13 +121,19 @@ TEST(SoundObjects, WaitingForSilenceTakesTheClipsLengthWithOrWithoutTheModule) {
         auto& source = sound.addComponent<AudioSource>();
         source.spatialBlend = 1;
         sound.addComponent<SilenceCleaner>().source = &source;
-        source.playOneShot(clipOfLength(0.75f));
+        const std::size_t count = std::size_t(0.75f * AudioClip::kSampleRate);
+        int made = 0;
+        source.playOneShot(std::make_shared<AudioClip>("spark", count, [&] {
+            ++made;
+            return std::vector<float>(count, 0.25f);
+        }));
         int frames = 0;
         while (engine.find("Spark sound") && frames < 600) {
             engine.runFrame(kFrame);
             ++frames;
         }
         EXPECT_NEAR(frames, 45, 1);
+        EXPECT_EQ(made, 0);
     }
 }
 

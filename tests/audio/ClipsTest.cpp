@@ -57,6 +57,7 @@ TEST(Clips, EveryClipSoundsCleanly) {
         SCOPED_TRACE(name);
         ClipHandle clip = ClipLibrary::get(name);
         ASSERT_FALSE(clip->samples().empty());
+        EXPECT_EQ(clip->samples().size(), clip->sampleCount()) << "the library's count, its length unmade";
         EXPECT_EQ(clip->name, name);
         bool finite = std::all_of(clip->samples().begin(), clip->samples().end(), [](float s) { return std::isfinite(s); });
         ASSERT_TRUE(finite);
@@ -123,16 +124,17 @@ TEST(Clips, LibraryNamesAndFamilies) {
     }
 }
 
-// A clip made from its recipe makes its samples once, when they or its length are first asked
-// for, and is the same sound as the recipe's from then on.
+// A clip made from its recipe makes its samples once, when they are first asked for (its length
+// its count gives), and is the same sound as the recipe's from then on.
 TEST(Clips, RecipeMadeOnFirstUseAndOnlyOnce) {
     int made = 0;
-    AudioClip clip("tone", [&made] {
+    AudioClip clip("tone", AudioClip::kSampleRate / 2, [&made] {
         ++made;
         return std::vector<float>(AudioClip::kSampleRate / 2, 0.5f);
     });
     EXPECT_EQ(made, 0) << "made before anyone asked";
     EXPECT_FLOAT_EQ(clip.length(), 0.5f);
+    EXPECT_EQ(made, 0) << "made for its length";
     EXPECT_EQ(clip.samples().size(), std::size_t(AudioClip::kSampleRate / 2));
     EXPECT_EQ(clip.samples().front(), 0.5f);
     EXPECT_EQ(made, 1);
