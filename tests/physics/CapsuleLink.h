@@ -10,7 +10,7 @@
 
 namespace kn::test {
 
-struct CapsuleLinkSpec {
+struct CapsuleLinkOptions {
     int axis = 1;  // the capsule's: 0 x, 1 y
     float radius = 0.06f;
     float length = 0.3f;
@@ -26,18 +26,18 @@ struct CapsuleLink {
     D6Joint& joint;
 };
 
-inline CapsuleLink addCapsuleLink(Object& o, const CapsuleLinkSpec& spec) {
+inline CapsuleLink addCapsuleLink(Object& o, const CapsuleLinkOptions& link) {
     auto& capsule = o.addComponent<CapsuleCollider>();
-    capsule.radius = spec.radius;
-    capsule.height = spec.length;
-    capsule.direction = spec.axis;
+    capsule.radius = link.radius;
+    capsule.height = link.length;
+    capsule.direction = link.axis;
     auto& body = o.addComponent<RigidBody>();
-    body.mass = spec.mass;
+    body.mass = link.mass;
     auto& joint = o.addComponent<D6Joint>();
-    joint.anchor = spec.anchor;
-    if (spec.linearLocked) joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
-    joint.connectedBody = spec.parent;
-    joint.slerpDrive = spec.drive;
+    joint.anchor = link.anchor;
+    if (link.linearLocked) joint.xMotion = joint.yMotion = joint.zMotion = Motion::Locked;
+    joint.connectedBody = link.parent;
+    joint.slerpDrive = link.drive;
     return {body, joint};
 }
 
