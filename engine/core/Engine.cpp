@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/FetchAhead.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -355,22 +357,21 @@ void Engine::each(Hook hook, unsigned char lacking, HookCallers& callers) {
     }
     for (; callers.scanned < registry_.size(); ++callers.scanned)
         if (const Component* c = registry_[callers.scanned]; c && !(c->lacksHooks_ & lacking)) callers.places.push_back(callers.scanned);
-    // A crowd's components lie far apart in memory, and so do their places in the registry:
-    // each place is fetched some turns ahead and its component half as many, so that the loads
-    // overlap the hooks' work.
+    // A crowd's components lie far apart in memory, and so do their places in the registry: each
+    // place is fetched ahead, and its component.
     constexpr std::size_t kFetchAhead = 8;
     std::size_t kept = 0;  // a component found without the hook, or gone, is dropped from the places
-    const std::size_t count = callers.places.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * kFetchAhead < count) __builtin_prefetch(&registry_[callers.places[i + 2 * kFetchAhead]]);
-        if (i + kFetchAhead < count) __builtin_prefetch(registry_[callers.places[i + kFetchAhead]]);
-        const std::size_t place = callers.places[i];
-        Component* c = registry_[place];
-        if (!c || (c->lacksHooks_ & lacking)) continue;
-        if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) (c->*hook)();
-        c = registry_[place];  // as the hook left it
-        if (c && !(c->lacksHooks_ & lacking)) callers.places[kept++] = place;
-    }
+    visitFetchingAhead(
+        callers.places.size(), kFetchAhead, [&](std::size_t i) { fetch(&registry_[callers.places[i]]); },
+        [&](std::size_t i) { fetch(registry_[callers.places[i]]); },
+        [&](std::size_t i) {
+            const std::size_t place = callers.places[i];
+            Component* c = registry_[place];
+            if (!c || (c->lacksHooks_ & lacking)) return;
+            if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) (c->*hook)();
+            c = registry_[place];  // as the hook left it
+            if (c && !(c->lacksHooks_ & lacking)) callers.places[kept++] = place;
+        });
     callers.places.resize(kept);
 }
 

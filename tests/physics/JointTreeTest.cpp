@@ -386,9 +386,9 @@ TEST(JointTree, ADroppedRowLeavesTheSolveAsIfItHadNeverBeenAdded) {
         for (int c = 0; c < 36; ++c) EXPECT_EQ(answer[a][c], expected[a][c]) << a << " " << c;
 }
 
-// Rows set anew on a forest factored before (the joint projection's next round, on moved
-// poses) and factored again, on the order it keeps, solve as the same forest built afresh with
-// those rows does, to the bit: loops, a second tree and soft rows (still soft) included.
+// A forest factored before and built again with the same joints but new rows (the joint
+// projection's next round, on moved poses) keeps its order, and solves as a tree that never
+// held it does, to the bit: loops, a second tree and soft rows (still soft) included.
 TEST(JointTree, RowsSetAnewAndFactoredAgainSolveAsTheForestBuiltAfresh) {
     Forest forest = fighterShaped(8);
     const int other = forest.body({5, 1, 0}, 3);
@@ -405,7 +405,7 @@ TEST(JointTree, RowsSetAnewAndFactoredAgainSolveAsTheForestBuiltAfresh) {
     }
     forest.build(afresh);
     afresh.factor();
-    for (int k = 0; k < afresh.rowCount(); ++k) tree.setRow(k, forest.rows[k].row);
+    forest.build(tree);
     tree.factor();
 
     const int rows = tree.rowCount(), values = 6 * int(forest.bodies.size());

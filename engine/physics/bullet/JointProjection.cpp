@@ -84,49 +84,30 @@ bool JointProjection::round(btScalar within, bool again) {
     }
 
     // Those trees, with their held rows as they stand now. From one round to the next, and
-    // often from one step to the next, they are the same forest as last factored (the same
-    // bodies, pinned alike, the same joints between them with as many rows): then only the rows'
-    // values are new, and the order worked out for it holds.
-    shape_.assign(1, 0);  // the number of bodies, filled in below
-    treeBody_.assign(bodies_.size(), JointTree::kWorld);
-    int treeBodies = 0;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (!open_[findSet(int(i))]) continue;
-        treeBody_[i] = treeBodies++;
-        shape_.push_back(pinned_[i]);
-    }
-    shape_[0] = treeBodies;
-    rows_.clear();
+    // often from one step to the next, they are the same forest as last factored, whose order
+    // the factor keeps.
+    tree_.clear();
     residual_.clear();
     factoredRow_.assign(joints_.size(), -1);
+    treeBody_.assign(bodies_.size(), JointTree::kWorld);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (!open_[findSet(int(i))]) continue;
+        constexpr double turn = 1 / (kTurnRadius * kTurnRadius);
+        treeBody_[i] = tree_.addBody(pinned_[i] ? kPinnedShift : 1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
+    }
     for (std::size_t j = 0; j < joints_.size(); ++j) {
         const Held& joint = joints_[j];
         if (heldCount_[j] == 0 || !open_[findSet(joint.a >= 0 ? joint.a : joint.b)]) continue;
         factoredRow_[j] = int(residual_.size());
-        shape_.insert(shape_.end(), {joint.a >= 0 ? treeBody_[joint.a] : JointTree::kWorld,
-                                     joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld, heldCount_[j]});
+        tree_.addJoint(joint.a >= 0 ? treeBody_[joint.a] : JointTree::kWorld, joint.b >= 0 ? treeBody_[joint.b] : JointTree::kWorld);
         for (int k = 0; k < heldCount_[j]; ++k) {
             const JointConstraint::HeldRow& row = heldOf(j)[k];
-            rows_.push_back({jacobian(row.linearA, row.angularA), jacobian(row.linearB, row.angularB), 0});
+            tree_.addRow({jacobian(row.linearA, row.angularA), jacobian(row.linearB, row.angularB), 0});
             residual_.push_back(-row.error);
         }
     }
     if (residual_.empty()) return false;
-    if (shape_ == factoredShape_) {
-        for (std::size_t k = 0; k < rows_.size(); ++k) tree_.setRow(int(k), rows_[k]);
-        tree_.factor();
-    } else {
-        tree_.clear();
-        constexpr double turn = 1 / (kTurnRadius * kTurnRadius);
-        for (int i = 1; i <= treeBodies; ++i) tree_.addBody(shape_[i] ? kPinnedShift : 1, {turn, 0, 0, 0, turn, 0, 0, 0, turn});
-        std::size_t row = 0;
-        for (std::size_t s = 1 + treeBodies; s < shape_.size(); s += 3) {
-            tree_.addJoint(shape_[s], shape_[s + 1]);
-            for (int k = 0; k < shape_[s + 2]; ++k) tree_.addRow(rows_[row++]);
-        }
-        tree_.factor();
-        factoredShape_ = shape_;
-    }
+    tree_.factor();
     solveAndMove();
     return true;
 }

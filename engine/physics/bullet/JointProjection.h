@@ -83,10 +83,6 @@ private:
     JointTree tree_;
     std::vector<int> treeBody_;  // by body index, in the tree being solved
     std::vector<double> residual_, impulse_, displacement_;
-    std::vector<JointTree::Row> rows_;
-    // The forest as a list: its number of bodies, each one's pinned flag, then each joint's two
-    // bodies and number of rows; this round's, and that of the forest tree_ holds factored.
-    std::vector<int> shape_, factoredShape_;
     std::vector<int> factoredRow_;  // by joint: its first row in the last factor, -1 for none
     // This round's held rows, kMaxRows places for each joint, and how many each has (0 for
     // the joints of trees not being moved).

@@ -467,7 +467,6 @@ void JointTree::factor() {
     factorLoops();
 }
 
-void JointTree::setRow(int row, const Row& values) { rows_[row] = values; }
 
 
 void JointTree::factorNodes(int begin, int end) {

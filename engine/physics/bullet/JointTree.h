@@ -73,10 +73,6 @@ public:
     // Orders (when its shape changed since it was last ordered) and factors the forest; once per
     // step, after the rows are in.
     void factor();
-    // A row's Jacobians and softness anew (a hard row staying hard, a soft one soft), to factor
-    // again: the same, to the bit, as clearing, adding the same bodies, joints and rows with the
-    // new values and factoring.
-    void setRow(int row, const Row& values);
     // The impulses (one per row) and velocity changes (six per body) for the rows' residuals.
     void solve(const double* residual, double* impulse, double* velocityChange);
     // Rows of the joints that close loops (solved through S above).

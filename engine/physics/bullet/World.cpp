@@ -1,6 +1,7 @@
 #include "engine/physics/bullet/World.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FetchAhead.h"
 #include "engine/physics/JointBreakListener.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/BodyState.h"
@@ -91,29 +92,24 @@ public:
 // Bullet's body (its pose and, further on, its velocities) or constraint; a body's chain of
 // poses lies further on in its state.
 void fetchHeld(const BodyState& b) {
-    __builtin_prefetch(&b.owner);
-    __builtin_prefetch(&b.syncedChain);
-    __builtin_prefetch(&b.body->getWorldTransform());
-    __builtin_prefetch(&b.body->getLinearVelocity());
+    fetch(&b.owner);
+    fetch(&b.syncedChain);
+    fetch(&b.body->getWorldTransform());
+    fetch(&b.body->getLinearVelocity());
 }
-void fetchHeld(const ColliderState& c) { __builtin_prefetch(&c.owner); }
+void fetchHeld(const ColliderState& c) { fetch(&c.owner); }
 void fetchHeld(const JointState& j) {
-    __builtin_prefetch(&j.owner);
-    __builtin_prefetch(j.constraint.get());
+    fetch(&j.owner);
+    fetch(j.constraint.get());
 }
 
-// A pass over a crowd's bodies, colliders or joints, which lie far apart in memory: each is
-// fetched some turns ahead and what it holds half as many, so that the loads overlap the work
-// on the ones before (a fetch is only a hint). The visit must leave the list as it is.
+// A pass over a crowd's bodies, colliders or joints, fetching ahead. The visit must leave the
+// list as it is.
 template <class T, class Visit>
 void forEachFetching(const std::vector<T*>& items, Visit visit) {
-    constexpr std::size_t kAhead = 4;
-    const std::size_t count = items.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) __builtin_prefetch(items[i + 2 * kAhead]);
-        if (i + kAhead < count) fetchHeld(*items[i + kAhead]);
-        visit(*items[i]);
-    }
+    visitFetchingAhead(
+        items.size(), 4, [&](std::size_t i) { fetch(items[i]); }, [&](std::size_t i) { fetchHeld(*items[i]); },
+        [&](std::size_t i) { visit(*items[i]); });
 }
 
 // A drive pulls when it has a spring or a damper and some force to pull with.
