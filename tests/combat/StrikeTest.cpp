@@ -209,12 +209,7 @@ TEST_F(Strikes, AKicksLiftRaisesTheRootLessThanHalfAMetre) {
         step(10);
         const float start = m.body.rootHeight();
         charge(left ? &KT_Inputs::keyKickLeft_Input : &KT_Inputs::keyKickRight_Input, m, 1);
-        float highest = 0;
-        for (int i = 0; i < 50; ++i) {
-            step();
-            highest = std::max(highest, m.body.rootHeight() - start);
-        }
-        EXPECT_LT(highest, 0.5f);
+        EXPECT_LT(stepWatchingHeight(m, 50) - start, 0.5f);
         EXPECT_FALSE(m.controller.kicking);
         engine.destroy(m.body.root);
         step();
@@ -254,12 +249,7 @@ TEST_F(Strikes, AKickFromAKneelStandsUpWithoutThrowingTheFighter) {
         charge(left ? &KT_Inputs::keyKickLeft_Input : &KT_Inputs::keyKickRight_Input, m, 0.6f);
         step(10);
         m.inputs.keyKneel_Input = false;  // stands up as the kick's reset comes
-        float highest = 0;
-        for (int i = 0; i < 150; ++i) {
-            step();
-            highest = std::max(highest, m.body.rootHeight());
-        }
-        EXPECT_LT(highest - standing, 0.06f);
+        EXPECT_LT(stepWatchingHeight(m, 150) - standing, 0.06f);
         EXPECT_TRUE(m.body.upright());
         EXPECT_NEAR(m.body.rootHeight(), standing, 0.05f);
         engine.destroy(m.body.root);

@@ -6,6 +6,8 @@
 #include "game/control/FightRecord.h"
 #include "game/fighter/KT_Health.h"
 
+#include <cmath>
+
 namespace combat_test {
 
 using movement_test::Mover;
@@ -50,6 +52,15 @@ protected:
             if (watch) watch();
         }
         return drift;
+    }
+    // Steps on; the highest the fighter's pelvis stood meanwhile.
+    float stepWatchingHeight(const Mover& m, int steps) {
+        float highest = -INFINITY;
+        for (int i = 0; i < steps; ++i) {
+            step();
+            highest = std::max(highest, m.body.rootHeight());
+        }
+        return highest;
     }
 };
 
