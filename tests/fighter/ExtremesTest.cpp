@@ -2,8 +2,10 @@
 // 1e30 N·s on every part, drops from 10 m to 2 km. None may crash, go NaN or end below the floor.
 #include "FighterWorld.h"
 
+#include "engine/physics/Joint.h"
 #include "game/control/KT_Controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -30,6 +32,13 @@ const char* const kPartNames[] = {"Root",      "Body_Lower", "Body_Upper", "Head
                                   "Hand_Left", "Hand_Right", "Leg_Left",   "Leg_Right", "Foot_Left", "Foot_Right"};
 
 bool finite(kn::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// m: how far the fighter's widest joint stands open now.
+float widestGap(const Fighter& f) {
+    float widest = 0;
+    for (kn::Joint* joint : f.root.getComponentsInChildren<kn::Joint>()) widest = std::max(widest, joint->anchorGap());
+    return widest;
+}
 
 // The game code reads its joints every step: with them gone (broken, or cut off) it carries on
 // through standing, flight, the fall and the limp that follows, its head tracking a target.
@@ -105,19 +114,23 @@ TEST_F(Extremes, BlowsOfAnySizeOnAnyPartLeaveEveryBodyFiniteAndAboveTheFloor) {
 }
 
 // Dropped from 10 m to 2 km, the fighter lands (at up to 198 m/s) on the thin floor and stays
-// on it. A hard landing is a blow from the floor on every part that strikes it, which may throw
-// the fighter up again: it is given four seconds to come down.
+// on it, its joints shut on the way down and through the landing. A hard landing is a blow from
+// the floor on every part that strikes it, which may throw the fighter up again: it is given
+// four seconds to come down.
 TEST_F(Extremes, DropsFromAnyHeightLandOnTheFloor) {
     for (float height : {10.0f, 50.0f, 200.0f, 500.0f, 2000.0f}) {
         SCOPED_TRACE(height);
         Fighter f = spawn({}, {0, height, 0});
         const int fallSteps = int(std::sqrt(2 * height / 9.81f) / kStep);
         std::string found;
+        float widest = 0;
         for (int i = 0; i < fallSteps + 200 && found.empty(); ++i) {
             step();
             found = faults(f, true);
+            widest = std::max(widest, widestGap(f));
         }
         EXPECT_EQ(found, "");
+        EXPECT_LT(widest, 0.005f);
         EXPECT_LT(f.rootHeight(), 2);  // it came down
         engine.destroy(f.root);
         step();

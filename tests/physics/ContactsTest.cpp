@@ -111,6 +111,23 @@ TEST_F(Contacts, ASmallFastBodyNeitherTunnelsNorGoesUnreported) {
     }
 }
 
+// The sweep stops a fast body only at what it would pass through: a body flying just ahead of
+// it at the same speed is never met, however far they both go in a step (a falling fighter's
+// fist swept against its own legs where they stood stopped there, and its joints opened).
+TEST_F(Contacts, AFastBodyKeepsPaceWithOneFlyingAheadOfIt) {
+    world.setGravity(Vec3(0));
+    RigidBody& shell = ball("shell", Vec3(0, 1, 0), 0.03f, 0.05f);  // moved first, while the other stands
+    RigidBody& ahead = box("ahead", Vec3(0.5f, 1, 0), Vec3(0.3f, 1, 1), 70);
+    shell.continuousCollision = true;
+    step();
+    for (RigidBody* body : {&ahead, &shell}) body->setVelocity(Vec3(300, 0, 0));
+    for (int i = 0; i < 6; ++i) {
+        step();
+        ASSERT_NEAR(ahead.position().x - shell.position().x, 0.5f, 0.01f) << "held back at step " << i;
+    }
+    EXPECT_NEAR(shell.velocity().x, 300, 1);
+}
+
 TEST_F(Contacts, TriggersReportEnterStayAndExitOnceEachAndPushNothing) {
     world.setGravity(Vec3(0));
     BoxCollider& zone = wall("Laser", Vec3(0, 1, 0), Vec3(1));

@@ -14,13 +14,17 @@ namespace {
 constexpr btScalar kMaxSpeed = 500;
 
 // The nearest thing a body's swept sphere meets on its way: not the body itself, only what its
-// pairs would collide with, and not surfaces it moves away from (as Bullet's own sweep).
+// pairs would collide with, and not surfaces it moves away from (as Bullet's own sweep). Nor a
+// moving body it keeps pace with: the sweep meets the other where it stood, but a body can only
+// pass through one it moves past, and the contacts hold those it does not. Swept against where
+// they stood, a falling fighter's fist met its own legs a step below and stopped there, while
+// the rest fell on 2.5 m: its wrist and knees opened by up to 80 mm at 125 m/s.
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(btCollisionObject& me, SweepTargets targets, const btVector3& from, const btVector3& to,
-                  btOverlappingPairCache& pairs, btDispatcher& dispatcher, btScalar allowedPenetration)
-        : ClosestConvexResultCallback(from, to), me_(me), targets_(targets), pairs_(pairs), dispatcher_(dispatcher),
-          allowedPenetration_(allowedPenetration) {}
+    SweepCallback(btRigidBody& me, SweepTargets targets, const btVector3& from, const btVector3& to, const btVector3& motion,
+                  btScalar timeStep, btOverlappingPairCache& pairs, btDispatcher& dispatcher, btScalar allowedPenetration)
+        : ClosestConvexResultCallback(from, to), me_(me), targets_(targets), motion_(motion), timeStep_(timeStep),
+          pairs_(pairs), dispatcher_(dispatcher), allowedPenetration_(allowedPenetration) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -36,12 +40,18 @@ public:
                                      ? result.m_hitNormalLocal
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration_) return 1;
+        if (const btRigidBody* other = btRigidBody::upcast(result.m_hitCollisionObject); other && !other->isStaticOrKinematicObject()) {
+            const btVector3 passing = motion_ - other->getLinearVelocity() * timeStep_;
+            if (passing.length2() <= me_.getCcdSquareMotionThreshold()) return 1;
+        }
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
 private:
-    btCollisionObject& me_;
+    btRigidBody& me_;
     SweepTargets targets_;
+    btVector3 motion_;
+    btScalar timeStep_;
     btOverlappingPairCache& pairs_;
     btDispatcher& dispatcher_;
     btScalar allowedPenetration_;
@@ -90,8 +100,8 @@ btScalar DynamicsWorld::sweptFraction(btRigidBody& body, SweepTargets targets, c
     btTransform from = body.getWorldTransform(), to = from;
     from.setOrigin(start - motion * (back / length));
     to.setOrigin(end);
-    SweepCallback sweep(body, targets, from.getOrigin(), to.getOrigin(), *getBroadphase()->getOverlappingPairCache(), *getDispatcher(),
-                        getDispatchInfo().m_allowedCcdPenetration);
+    SweepCallback sweep(body, targets, from.getOrigin(), to.getOrigin(), motion, getDispatchInfo().m_timeStep,
+                        *getBroadphase()->getOverlappingPairCache(), *getDispatcher(), getDispatchInfo().m_allowedCcdPenetration);
     btSphereShape sphere(radius);
     convexSweepTest(&sphere, from, to, sweep);
     if (!sweep.hasHit()) return 1;
