@@ -111,21 +111,37 @@ TEST_F(Contacts, ASmallFastBodyNeitherTunnelsNorGoesUnreported) {
     }
 }
 
-// The sweep stops a fast body only at what it would pass through: a body flying just ahead of
-// it at the same speed is never met, however far they both go in a step (a falling fighter's
-// fist swept against its own legs where they stood stopped there, and its joints opened).
-TEST_F(Contacts, AFastBodyKeepsPaceWithOneFlyingAheadOfIt) {
+// A fast body flying after another is swept on its motion relative to it: one keeping pace is
+// never met, however far both go in a step, and one catching up meets the other's back where it
+// has flown to, not where it stood. (Swept against where the other stood, a falling fighter's
+// fist met its own legs a step below and stopped there, and its joints opened.)
+struct ChaseCase {
+    const char* name;
+    float speed;                   // m/s, after the other's 300
+    float closestGap, widestGap;   // m between their centres over the steps
+};
+
+TEST_F(Contacts, AFastBodyMeetsOneFlyingAheadOfItWhereThatOneHasFlown) {
     world.setGravity(Vec3(0));
-    RigidBody& shell = ball("shell", Vec3(0, 1, 0), 0.03f, 0.05f);  // moved first, while the other stands
-    RigidBody& ahead = box("ahead", Vec3(0.5f, 1, 0), Vec3(0.3f, 1, 1), 70);
-    shell.continuousCollision = true;
-    step();
-    for (RigidBody* body : {&ahead, &shell}) body->setVelocity(Vec3(300, 0, 0));
-    for (int i = 0; i < 6; ++i) {
+    // 0.5 m apart: the ball touches the box's back at 0.18 m.
+    for (const ChaseCase& c : {ChaseCase{"keeping pace", 300, 0.49f, 0.51f}, ChaseCase{"catching up", 320, 0.17f, 0.5f}}) {
+        SCOPED_TRACE(c.name);
+        RigidBody& shell = ball("shell", Vec3(0, 1, 0), 0.03f, 0.05f);
+        RigidBody& ahead = box("ahead", Vec3(0.5f, 1, 0), Vec3(0.3f, 1, 1), 70);
+        shell.continuousCollision = true;
         step();
-        ASSERT_NEAR(ahead.position().x - shell.position().x, 0.5f, 0.01f) << "held back at step " << i;
+        ahead.setVelocity(Vec3(300, 0, 0));
+        shell.setVelocity(Vec3(c.speed, 0, 0));
+        for (int i = 0; i < 6; ++i) {
+            step();
+            const float gap = ahead.position().x - shell.position().x;
+            ASSERT_GT(gap, c.closestGap) << "passed into it at step " << i;
+            ASSERT_LT(gap, c.widestGap + 1e-3f) << "held back at step " << i;
+        }
+        engine.destroy(shell.object());
+        engine.destroy(ahead.object());
+        step();
     }
-    EXPECT_NEAR(shell.velocity().x, 300, 1);
 }
 
 TEST_F(Contacts, TriggersReportEnterStayAndExitOnceEachAndPushNothing) {

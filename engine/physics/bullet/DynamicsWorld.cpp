@@ -13,48 +13,110 @@ namespace {
 // at about 60 m/s, a knock-out takes 150, a fall from 2 km lands at 198.
 constexpr btScalar kMaxSpeed = 500;
 
-// The nearest thing a body's swept sphere meets on its way: not the body itself, only what its
-// pairs would collide with, and not surfaces it moves away from (as Bullet's own sweep). Nor a
-// moving body it keeps pace with: the sweep meets the other where it stood, but a body can only
-// pass through one it moves past, and the contacts hold those it does not. Swept against where
-// they stood, a falling fighter's fist met its own legs a step below and stopped there, while
-// the rest fell on 2.5 m: its wrist and knees opened by up to 80 mm at 125 m/s.
-class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+// The nearest surface a sphere of a body's swept radius meets on a motion from start, that it
+// does not move away from (as Bullet's own sweep). The sphere starts one radius behind start: a
+// body already touching a surface (stopped on it by the last step's sweep) is then still seen
+// to meet it, which a sweep from inside misses.
+class SphereHit : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(btRigidBody& me, SweepTargets targets, const btVector3& from, const btVector3& to, const btVector3& motion,
-                  btScalar timeStep, btOverlappingPairCache& pairs, btDispatcher& dispatcher, btScalar allowedPenetration)
-        : ClosestConvexResultCallback(from, to), me_(me), targets_(targets), motion_(motion), timeStep_(timeStep),
-          pairs_(pairs), dispatcher_(dispatcher), allowedPenetration_(allowedPenetration) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (other == &me_ || !me_.getBroadphaseHandle()) return false;
-        if (targets_ == kSweepStaticOnly && !other->isStaticObject()) return false;
-        if (!pairs_.needsBroadphaseCollision(proxy, me_.getBroadphaseHandle())) return false;
-        return dispatcher_.needsCollision(&me_, other) && dispatcher_.needsResponse(&me_, other);
-    }
+    SphereHit(const btRigidBody& body, const btVector3& start, const btVector3& motion, btScalar allowedPenetration)
+        : ClosestConvexResultCallback(start - motion * (body.getCcdSweptSphereRadius() / motion.length()), start + motion),
+          radius_(body.getCcdSweptSphereRadius()), length_(motion.length()), allowedPenetration_(allowedPenetration) {}
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        if (result.m_hitCollisionObject == &me_ || !result.m_hitCollisionObject->hasContactResponse()) return 1;
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration_) return 1;
-        if (const btRigidBody* other = btRigidBody::upcast(result.m_hitCollisionObject); other && !other->isStaticOrKinematicObject()) {
-            const btVector3 passing = motion_ - other->getLinearVelocity() * timeStep_;
-            if (passing.length2() <= me_.getCcdSquareMotionThreshold()) return 1;
-        }
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    // Sweeps against everything in the world, or against the one object only.
+    void sweep(btCollisionWorld& world, const btRigidBody& body, btCollisionObject* only = nullptr) {
+        btTransform from = body.getWorldTransform(), to = from;
+        from.setOrigin(m_convexFromWorld);
+        to.setOrigin(m_convexToWorld);
+        btSphereShape sphere(radius_);
+        if (only)
+            btCollisionWorld::objectQuerySingle(&sphere, from, to, only, only->getCollisionShape(), only->getWorldTransform(),
+                                                *this, 0);
+        else
+            world.convexSweepTest(&sphere, from, to, *this);
+    }
+
+    // The share of the motion covered before the hit: 1 without one.
+    btScalar motionToHit() const {
+        return hasHit() ? std::max(btScalar(0), m_closestHitFraction * (length_ + radius_) - radius_) / length_ : 1;
+    }
+
+private:
+    btScalar radius_, length_, allowedPenetration_;
+};
+
+// What a body's sweep meets on its way: not the body itself, only what its pairs would collide
+// with, and either static colliders only or moving bodies only.
+//
+// A moving body is met where the motion relative to it meets it, as it stood before any body
+// moved, and the sweeping body then ends the step touching it where that body's own motion takes
+// it. Swept against where it stood as if it stayed there, a falling fighter's fist met its own
+// legs a step below and stopped there, while the rest fell on 2 m a step, and its joints opened
+// by up to a metre; stopped where it met the moving body, it was left behind by it all the same.
+class SweepCallback : public SphereHit {
+public:
+    enum class Meets { staticColliders, movingBodies };
+
+    SweepCallback(btRigidBody& me, Meets meets, const btVector3& start, const btVector3& motion,
+                  const btAlignedObjectArray<BodyTravel>& travels, btCollisionWorld& world)
+        : SphereHit(me, start, motion, world.getDispatchInfo().m_allowedCcdPenetration), me_(me), meets_(meets),
+          start_(start), motion_(motion), travels_(travels), world_(world) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == &me_ || !me_.getBroadphaseHandle()) return false;
+        if (other->isStaticObject() != (meets_ == Meets::staticColliders)) return false;
+        if (!world_.getBroadphase()->getOverlappingPairCache()->needsBroadphaseCollision(proxy, me_.getBroadphaseHandle()))
+            return false;
+        return world_.getDispatcher()->needsCollision(&me_, other) && world_.getDispatcher()->needsResponse(&me_, other);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* other = result.m_hitCollisionObject;
+        if (other == &me_ || !other->hasContactResponse()) return 1;
+        if (meets_ == Meets::staticColliders) return SphereHit::addSingleResult(result, normalInWorldSpace);
+
+        // A moving body met on the way is swept again on its own, once, on the motion relative
+        // to it; one this body keeps pace with is left to the contacts.
+        if (other == answered_) return m_closestHitFraction;
+        answered_ = other;
+        const BodyTravel& travel = travels_[other->getWorldArrayIndex()];
+        const btVector3 relative = motion_ - travel.motion;
+        if (relative.length2() <= me_.getCcdSquareMotionThreshold()) return m_closestHitFraction;
+        SphereHit met(me_, start_ + travel.shift, relative, world_.getDispatchInfo().m_allowedCcdPenetration);
+        met.sweep(world_, me_, world_.getCollisionObjectArray()[other->getWorldArrayIndex()]);
+        if (const btScalar share = met.motionToHit(); share < movingHitShare_) {
+            movingHitShare_ = share;
+            movingHitEnd_ = start_ + travel.motion + relative * share;
+        }
+        return m_closestHitFraction;
+    }
+
+    // Where the body ends the step: short of the first static collider it meets, or touching the
+    // first moving body it meets; at the motion's end when it meets none.
+    SweptMotion end() const {
+        if (meets_ == Meets::movingBodies) return {movingHitShare_ < 1 ? movingHitEnd_ : start_ + motion_, movingHitShare_ < 1};
+        const btScalar share = motionToHit();
+        return {start_ + motion_ * share, share < 1};
     }
 
 private:
     btRigidBody& me_;
-    SweepTargets targets_;
-    btVector3 motion_;
-    btScalar timeStep_;
-    btOverlappingPairCache& pairs_;
-    btDispatcher& dispatcher_;
-    btScalar allowedPenetration_;
+    Meets meets_;
+    btVector3 start_, motion_;
+    const btAlignedObjectArray<BodyTravel>& travels_;
+    btCollisionWorld& world_;
+    const btCollisionObject* answered_ = nullptr;
+    btScalar movingHitShare_ = 1;
+    btVector3 movingHitEnd_;
 };
 
 }  // namespace
@@ -89,23 +151,20 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
     m_islandManager = new (btAlignedAlloc(sizeof(TouchingIslands), 16)) TouchingIslands;
 }
 
-// The sweep starts one radius behind where the body began: a body already touching a surface
-// (stopped on it by the last step's sweep) is then still seen to meet it, which a sweep from
-// inside misses.
-btScalar DynamicsWorld::sweptFraction(btRigidBody& body, SweepTargets targets, const btVector3& start, const btVector3& end) {
-    const btScalar radius = body.getCcdSweptSphereRadius();
-    const btVector3 motion = end - start;
-    const btScalar length = motion.length();
-    const btScalar back = radius;
-    btTransform from = body.getWorldTransform(), to = from;
-    from.setOrigin(start - motion * (back / length));
-    to.setOrigin(end);
-    SweepCallback sweep(body, targets, from.getOrigin(), to.getOrigin(), motion, getDispatchInfo().m_timeStep,
-                        *getBroadphase()->getOverlappingPairCache(), *getDispatcher(), getDispatchInfo().m_allowedCcdPenetration);
-    btSphereShape sphere(radius);
-    convexSweepTest(&sphere, from, to, sweep);
-    if (!sweep.hasHit()) return 1;
-    return std::max(btScalar(0), sweep.m_closestHitFraction * (length + back) - back) / length;
+SweptMotion DynamicsWorld::sweptPastStatic(btRigidBody& body, const btVector3& start, const btVector3& end) {
+    SweepCallback sweep(body, SweepCallback::Meets::staticColliders, start, end - start, travels_, *this);
+    sweep.sweep(*this, body);
+    return sweep.end();
+}
+
+// Carried on by a moving body it meets, the body may be carried into something static: that way
+// is swept again, against static colliders only.
+SweptMotion DynamicsWorld::sweptPastMoving(btRigidBody& body, const btVector3& start, const btVector3& end) {
+    SweepCallback sweep(body, SweepCallback::Meets::movingBodies, start, end - start, travels_, *this);
+    sweep.sweep(*this, body);
+    const SweptMotion carried = sweep.end();
+    if (!carried.stopped || (carried.end - start).length2() <= body.getCcdSquareMotionThreshold()) return carried;
+    return {sweptPastStatic(body, start, carried.end).end, true};
 }
 
 // A joint belongs to the island of its first body, or of its second when the first is static.
@@ -177,29 +236,48 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 // As Bullet integrates, but sweeping every body whose motion this step exceeds its threshold:
 // one that would meet something stops where it meets it, keeping its velocity, so that the
-// next step finds the contact, solves it and reports it. The speed is held to kMaxSpeed first;
-// after the integration the joints are closed on the new poses (JointProjection).
+// next step finds the contact, solves it and reports it. Every body's motion is worked out
+// before any body moves, and each body's sweep against static colliders before any sweeps
+// against moving ones, so that those meet each other on the motions they are left with,
+// whatever the order. The speed is held to kMaxSpeed first; after the integration the joints
+// are closed on the new poses (JointProjection).
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
-    btTransform predicted;
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    const int count = m_nonStaticRigidBodies.size();
+    predicted_.resize(count, btTransform::getIdentity());
+    travels_.resize(0);
+    travels_.resize(getNumCollisionObjects(), {btVector3(0, 0, 0), btVector3(0, 0, 0)});  // kinematic and static: none
+    auto moves = [](const btRigidBody& body) { return body.isActive() && !body.isStaticOrKinematicObject(); };
+    auto stepStart = [this](int i) {
+        return i < stepStarts_.size() ? stepStarts_[i] : m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin();
+    };
+    auto fast = [&](const btRigidBody& body, int i) {
+        return getDispatchInfo().m_useContinuous && body.getCcdSquareMotionThreshold() > 0 &&
+               (predicted_[i].getOrigin() - stepStart(i)).length2() > body.getCcdSquareMotionThreshold();
+    };
+    auto stop = [&](btRigidBody& body, int i, const SweptMotion& swept) {
+        if (!swept.stopped) return;
+        predicted_[i].setOrigin(swept.end);
+        travels_[body.getWorldArrayIndex()].motion = swept.end - stepStart(i);
+        body.setHitFraction(0);
+    };
+    for (int i = 0; i < count; ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         body.setHitFraction(1);
-        if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+        if (!moves(body)) continue;
         if (const btScalar speed = body.getLinearVelocity().length(); speed > kMaxSpeed)
             body.setLinearVelocity(body.getLinearVelocity() * (kMaxSpeed / speed));
-        body.predictIntegratedTransform(timeStep, predicted);
-        const btVector3 start = i < int(stepStarts_.size()) ? stepStarts_[i] : body.getWorldTransform().getOrigin();
-        const btScalar motion = (predicted.getOrigin() - start).length2();
-        if (getDispatchInfo().m_useContinuous && body.getCcdSquareMotionThreshold() > 0 &&
-            body.getCcdSquareMotionThreshold() < motion) {
-            const btScalar fraction = sweptFraction(body, SweepTargets(body.getUserIndex2()), start, predicted.getOrigin());
-            if (fraction < 1) {
-                predicted.setOrigin(start.lerp(predicted.getOrigin(), fraction));
-                body.setHitFraction(0);
-            }
-        }
-        body.proceedToTransform(predicted);
+        body.predictIntegratedTransform(timeStep, predicted_[i]);
+        travels_[body.getWorldArrayIndex()] = {body.getWorldTransform().getOrigin() - stepStart(i),
+                                               predicted_[i].getOrigin() - stepStart(i)};
     }
+    for (int i = 0; i < count; ++i)
+        if (btRigidBody& body = *m_nonStaticRigidBodies[i]; moves(body) && fast(body, i))
+            stop(body, i, sweptPastStatic(body, stepStart(i), predicted_[i].getOrigin()));
+    for (int i = 0; i < count; ++i)
+        if (btRigidBody& body = *m_nonStaticRigidBodies[i]; moves(body) && body.getUserIndex2() == kSweepEverything && fast(body, i))
+            stop(body, i, sweptPastMoving(body, stepStart(i), predicted_[i].getOrigin()));
+    for (int i = 0; i < count; ++i)
+        if (btRigidBody& body = *m_nonStaticRigidBodies[i]; moves(body)) body.proceedToTransform(predicted_[i]);
     if (projectJoints) projectWithoutTunnelling();
 }
 
@@ -235,10 +313,10 @@ void DynamicsWorld::projectWithoutTunnelling() {
             const btVector3 end = body.getWorldTransform().getOrigin();
             const btVector3 stepStart = i < int(stepStarts_.size()) ? stepStarts_[i] : unprojected_[i];
             if (end == unprojected_[i] || (end - stepStart).length2() <= body.getCcdSquareMotionThreshold()) continue;
-            const btScalar fraction = sweptFraction(body, kSweepStaticOnly, unprojected_[i], end);
-            if (fraction >= 1) continue;
+            const SweptMotion stop = sweptPastStatic(body, unprojected_[i], end);
+            if (!stop.stopped) continue;
             btTransform pose = body.getCenterOfMassTransform();
-            pose.setOrigin(unprojected_[i].lerp(end, fraction));
+            pose.setOrigin(stop.end);
             body.setCenterOfMassTransform(pose);
             pinned_.push_back(&body);
             pinnedIndices_.push_back(i);

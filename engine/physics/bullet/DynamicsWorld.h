@@ -45,6 +45,18 @@ private:
 // What a body's sweep stops at, in its user index 2.
 enum SweepTargets { kSweepEverything = 0, kSweepStaticOnly = 1 };
 
+// How far a moving body goes this step from where it stood before the solve: moved by the
+// solve so far (shift), and in all once integrated (motion).
+struct BodyTravel {
+    btVector3 shift, motion;
+};
+
+// Where a swept motion ends, and whether it was stopped short.
+struct SweptMotion {
+    btVector3 end;
+    bool stopped;
+};
+
 // The islands of bodies that sleep and wake together: bodies joined by a joint, or touching
 // (a contact manifold with a point). Bullet joins bodies whose bounds merely overlap, so that a
 // cut-off hand lying a finger's width from a fighter, who never sleeps, never slept either.
@@ -66,13 +78,17 @@ protected:
     void integrateTransforms(btScalar timeStep) override;
 
 private:
-    // The fraction of this step's motion from start to end (0..1] a fast body may travel
-    // before it meets something it collides with; 1 when nothing is in the way.
-    btScalar sweptFraction(btRigidBody& body, SweepTargets targets, const btVector3& start, const btVector3& end);
+    // Where a fast body's motion from start to end this step stops: short of the first static
+    // collider it would meet, or touching the first moving body it would meet, carried on by that
+    // body's own motion; at end when nothing is in the way.
+    SweptMotion sweptPastStatic(btRigidBody& body, const btVector3& start, const btVector3& end);
+    SweptMotion sweptPastMoving(btRigidBody& body, const btVector3& start, const btVector3& end);
 
     void projectWithoutTunnelling();
 
     btAlignedObjectArray<btVector3> stepStarts_;  // each moving body's position before the solve
+    btAlignedObjectArray<btTransform> predicted_;  // and where its integration takes it
+    btAlignedObjectArray<BodyTravel> travels_;     // by the body's index in the world
     btAlignedObjectArray<btVector3> unprojected_;  // and before the joint projection
     // Bodies a static collider stopped in the projection, held where they stopped in its next
     // passes, and their indices among the moving bodies; at most this many passes.
