@@ -143,7 +143,8 @@ void JointProjection::solveAndMove() {
 void JointProjection::project(btDiscreteDynamicsWorld& world, const std::vector<const btRigidBody*>& pinned) {
     gather(world, pinned);
     btScalar within = kProjectAbove;
-    for (int r = 0; r < kMaxRounds && round(within, r > 0); ++r) within = kProjectedWithin;
+    for (int r = 0; r < kMaxRounds + kTornRounds && round(within, r > 0); ++r)
+        within = r + 1 < kMaxRounds ? kProjectedWithin : kChordBelow;
     for (btRigidBody* body : bodies_) body->setCompanionId(-1);
 }
 

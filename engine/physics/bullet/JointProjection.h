@@ -46,6 +46,10 @@ public:
     static constexpr btScalar kAngleLever = 0.1f;
     static constexpr double kTurnRadius = 0.3;  // m, see above
     static constexpr int kMaxRounds = 3;
+    // Further rounds for the trees still open wider than kChordBelow after those: a fighter
+    // driven into the floor by a blow of 1e5 N·s, its parts scattered by metres where the floor
+    // stopped each, stood 7 to 24 mm open after three; a sixth round closed it.
+    static constexpr int kTornRounds = 5;
     // A round after the first whose trees all stand within this (m, as kProjectAbove) solves
     // on the Jacobians of the last factor instead of factoring them afresh (see above).
     static constexpr btScalar kChordBelow = 1e-3f;
