@@ -2,8 +2,8 @@
 """--autoplay through the real binary: with no input at all, the simple AI fights for the player as
 it does for the opponent, so over a minute in the sandbox both land blows and, in most fights, both
 lose hit points, no fighter's body is ever NaN and no pelvis is thrown high into the air. Without
---autoplay the opponent loses no hit points (the player strikes nothing; it only takes blows),
-which shows the option is what does it."""
+--autoplay the player strikes nothing, it only takes blows, and the opponent loses next to no hit
+points, which shows the option is what does it."""
 import os
 import sys
 
@@ -24,6 +24,7 @@ def fighters(name, options):
 SEEDS = ["1", "2", "3", "4"]
 MAX_PELVIS_RISE = 1.5  # m, from 0.97 standing to under 2.5
 both_hurt = 0
+fought_damage = 0
 for seed in SEEDS:
     fight = fighters("autoplay_" + seed, ["--autoplay", "--seed", seed])
     for name, fighter in fight.items():
@@ -39,11 +40,18 @@ for seed in SEEDS:
         fighter = fight[name]
         assert fighter["hits_taken"] > 0 and fighter["max_strike_speed"] > 0, (seed, name, "no blow landed", fighter)
     both_hurt += all(fight[name]["damage_taken"] > 0 and fight[name]["hp"] < 100 for name in ("Player", "Opponent"))
+    fought_damage += fight["Opponent"]["damage_taken"]
     print("autoplay seed %s: player took %d hits (%.0f hp), opponent %d (%.0f hp)" % (
         seed, fight["Player"]["hits_taken"], fight["Player"]["damage_taken"],
         fight["Opponent"]["hits_taken"], fight["Opponent"]["damage_taken"]))
 assert both_hurt >= len(SEEDS) - 1, ("both fighters lost hit points at only %d of %d seeds" % (both_hurt, len(SEEDS)))
 
-idle = fighters("no_autoplay", [])
-assert idle["Opponent"]["damage_taken"] == 0, ("the player struck without --autoplay", idle["Opponent"])
+# A player standing idle still meets the opponent's blows with its fists and shoes, and such a
+# contact scores now and then: over 24 idle minutes the opponent lost hit points in one to four
+# (3 to 17 each), where each fight above costs it 46 to 83.
+idle_damage = 0
+for seed in SEEDS:
+    idle = fighters("no_autoplay_" + seed, ["--seed", seed])
+    idle_damage += idle["Opponent"]["damage_taken"]
+assert idle_damage < 0.1 * fought_damage, ("the player struck without --autoplay", idle_damage, fought_damage)
 print("autoplay: passed")
