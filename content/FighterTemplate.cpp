@@ -357,19 +357,20 @@ kn::Object& buildFighter(kn::Scene& scene, const FighterOptions& options) {
     // body swings up; on 10000 the feet stay within 2 mm of it.
     state.gettingUpDamper = 10000;
     // Standing at rest, the root's drive gives way to a shove (RootYield.h). Our fighter's weight
-    // exerts about 690 N·m on a pelvis tilted flat. At 150 N·m and 340 more per unit of the
-    // tilt's sine, a 250 N·s push on the upper body tips the pelvis 54 to 100 degrees from any
-    // side; it takes the catching pose, steps up to four times and is upright again 1 to 2.1 s
-    // after the push. 600 N·s throws it over onto the floor (the pelvis down to 0.26 to 0.43 m)
-    // and it rights itself. At 400 a shove from the front or behind only staggered it down to
-    // 0.58 and 0.50 m. A flat 400 N·m caught the pushes as well, but past 35 degrees it cannot lift
+    // exerts about 690 N·m on a pelvis tilted flat. At 150 N·m and 320 more per unit of the
+    // tilt's sine, a 250 N·s push on the upper body tips the pelvis 41 to 72 degrees from any
+    // side; it takes the catching pose, steps one to three times and is upright again 1.5 to 2 s
+    // after the push. 600 N·s throws it over onto the floor (the pelvis down to 0.14 to 0.44 m)
+    // and it rights itself. At 340 a shove of 600 N·s from the side only staggered it down to
+    // 0.57 m, and at 400 one from the front or behind down to 0.58 and 0.50 m. A flat 400 N·m
+    // caught the pushes as well, but past 35 degrees it cannot lift
     // the body's weight, and in autoplayed fights fighters fell more often. The drive gives way
     // only after half a second at rest and slower than 0.3 m/s: giving way at once, every pause
     // between steps and blows let a fighter tip, and a fifth more fighters fell in autoplayed
     // fights. A fighter tilted more than 15 degrees keeps the limit when it moves or strikes
     // again: the full spring would snap it upright in a step.
     state.rootYield.restForce = 150;
-    state.rootYield.perTilt = 340;
+    state.rootYield.perTilt = 320;
     state.rootYield.restAfter = 0.5f;
     state.rootYield.restSpeed = 0.3f;
     state.rootYield.holdTilt = 15;
