@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/DynamicsWorld.h"
 
+#include "engine/physics/bullet/WithinReach.h"
+
 #include <algorithm>
 
 namespace kn::physics {
@@ -93,7 +95,8 @@ btScalar DynamicsWorld::sweptFraction(btRigidBody& body, SweepTargets targets, c
     SweepCallback sweep(body, targets, from.getOrigin(), to.getOrigin(), *getBroadphase()->getOverlappingPairCache(), *getDispatcher(),
                         getDispatchInfo().m_allowedCcdPenetration);
     btSphereShape sphere(radius);
-    convexSweepTest(&sphere, from, to, sweep);
+    WithinReach reachable(sweep, from.getOrigin(), to.getOrigin(), radius);
+    convexSweepTest(&sphere, from, to, reachable);
     if (!sweep.hasHit()) return 1;
     return std::max(btScalar(0), sweep.m_closestHitFraction * (length + back) - back) / length;
 }
