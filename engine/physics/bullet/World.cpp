@@ -6,10 +6,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/BodyState.h"
 #include "engine/physics/bullet/ColliderState.h"
+#include "engine/physics/bullet/CompoundContacts.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/JointState.h"
 #include "engine/physics/bullet/RoundOnBoxContacts.h"
-#include "engine/physics/bullet/CompoundContacts.h"
 #include "engine/physics/bullet/Surface.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>

@@ -4,10 +4,10 @@
 #include "engine/physics/PhysicsDebugView.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/bullet/CompoundContacts.h"
 #include "engine/physics/bullet/ContactReports.h"
 #include "engine/physics/bullet/DriveSolver.h"
 #include "engine/physics/bullet/DynamicsWorld.h"
-#include "engine/physics/bullet/CompoundContacts.h"
 
 #include <btBulletDynamicsCommon.h>
 
