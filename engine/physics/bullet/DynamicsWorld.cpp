@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/DynamicsWorld.h"
 
+#include "engine/physics/bullet/WithinReach.h"
+
 #include <algorithm>
 
 namespace kn::physics {
@@ -37,11 +39,13 @@ public:
         from.setOrigin(m_convexFromWorld);
         to.setOrigin(m_convexToWorld);
         btSphereShape sphere(radius_);
-        if (only)
+        if (only) {
             btCollisionWorld::objectQuerySingle(&sphere, from, to, only, only->getCollisionShape(), only->getWorldTransform(),
                                                 *this, 0);
-        else
-            world.convexSweepTest(&sphere, from, to, *this);
+            return;
+        }
+        WithinReach reachable(*this, m_convexFromWorld, m_convexToWorld, radius_);
+        world.convexSweepTest(&sphere, from, to, reachable);
     }
 
     // The share of the motion covered before the hit: 1 without one.

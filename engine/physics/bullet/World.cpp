@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/BodyState.h"
 #include "engine/physics/bullet/ColliderState.h"
+#include "engine/physics/bullet/CompoundContacts.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/JointState.h"
 #include "engine/physics/bullet/RoundOnBoxContacts.h"
@@ -132,6 +133,7 @@ World::World(Engine& engine)
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, boxUnderRound_.get());
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, roundOnBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxUnderRound_.get());
+    compoundContacts_ = CompoundContacts::registerWith(*dispatcher_, *configuration_);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     gCompoundChildShapePairCallback = childPairWanted;
     gCompoundCompoundChildShapePairCallback = childPairWanted;

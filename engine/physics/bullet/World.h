@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsDebugView.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/bullet/CompoundContacts.h"
 #include "engine/physics/bullet/ContactReports.h"
 #include "engine/physics/bullet/DriveSolver.h"
 #include "engine/physics/bullet/DynamicsWorld.h"
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> roundOnBox_, boxUnderRound_;
+    std::vector<std::unique_ptr<CompoundContacts::CreateFunc>> compoundContacts_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<DriveSolver> solver_;
