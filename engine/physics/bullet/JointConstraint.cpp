@@ -34,7 +34,7 @@ btTransform JointConstraint::worldFrameB() const { return m_rbB.getCenterOfMassT
 void JointConstraint::RowSet::add(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower,
                                   btScalar upper, bool speculative) {
     if (count == kMaxRows) return;
-    rows[count++] = Row{kind, slot, axis, error, lower, upper, speculative};
+    rows[count++] = Row{kind, slot, axis, error, lower, upper, speculative, 0, 0, 0};
 }
 
 // A limited axis gets one row against the nearer of its bounds. A bound not yet reached is
@@ -64,21 +64,23 @@ void JointConstraint::RowSet::addLimit(int slot, const btVector3& axis, btScalar
 
 // held: only the rows that hold a position exactly (see heldRows); the rest are left out,
 // and what only they need is not worked out.
-JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
-    RowSet set;
+void JointConstraint::chooseRows(RowSet& set, bool held) const {
+    set.count = 0;
     // Every axis free and no drive (a cut-off part's joint, hanging from nothing): no rows, and
     // no poses to work out for them.
     auto free = [](Motion m) { return m == Motion::Free; };
     if (std::ranges::all_of(settings.linear, free) && std::ranges::all_of(settings.angular, free) && !settings.drive.active())
-        return set;
-    const btTransform a = worldFrameA(), b = worldFrameB();
-    const btMatrix3x3& axesA = a.getBasis();
+        return;
+    // A's joint axes only for the angles, which the held rows of most joints do without.
+    const btTransform& bodyA = m_rbA.getCenterOfMassTransform();
+    const btVector3 originA = bodyA(frameInA.getOrigin());
+    const btTransform b = worldFrameB();
     const btMatrix3x3& axesB = b.getBasis();
-    set.leverA = a.getOrigin() - m_rbA.getCenterOfMassPosition();
+    set.leverA = originA - m_rbA.getCenterOfMassPosition();
     set.leverB = b.getOrigin() - m_rbB.getCenterOfMassPosition();
 
     // Linear: the anchor's offset from its rest place, along the joint's B axes.
-    const btVector3 offset = a.getOrigin() - b.getOrigin();
+    const btVector3 offset = originA - b.getOrigin();
     btVector3 limitedOffset(0, 0, 0);
     bool anyLimited = false;
     for (int i = 0; i < 3; ++i) {
@@ -97,8 +99,11 @@ JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
     }
 
     // Angular: twist about joint x, then swing about the B frame's y and z.
-    if (held && !holdsAnAngle()) return set;
-    btQuaternion rel = b.getRotation().inverse() * a.getRotation();
+    if (held && !holdsAnAngle()) return;
+    const btMatrix3x3 axesA = bodyA.getBasis() * frameInA.getBasis();
+    btQuaternion rotationA;
+    axesA.getRotation(rotationA);
+    btQuaternion rel = b.getRotation().inverse() * rotationA;
     if (rel.w() < 0) rel = -rel;
     btScalar twistNorm = btSqrt(rel.w() * rel.w() + rel.x() * rel.x());
     btQuaternion twist = twistNorm > btScalar(1e-9) ? btQuaternion(rel.x() / twistNorm, 0, 0, rel.w() / twistNorm)
@@ -115,7 +120,7 @@ JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
         if (settings.angular[i] == Motion::Limited && (!held || closedLimit(lows[i], highs[i])))
             set.addLimit(4 + i, axes[i], angles[i], lows[i], highs[i]);
     }
-    if (held) return set;
+    if (held) return;
 
     // Drive: C = rotvec(q_rel · q_t⁻¹) with q_t⁻¹ = target, in the B frame.
     if (settings.drive.active()) {
@@ -123,12 +128,11 @@ JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
         for (int i = 0; i < 3; ++i)
             if (settings.angular[i] != Motion::Locked) set.add(RowKind::Drive, 7 + i, axesB.getColumn(i), c[i], 0, 0);
     }
-    return set;
 }
 
 // The rows are chosen from the bodies' poses at the start of the solve (see the header).
 void JointConstraint::getInfo1(btConstraintInfo1* info) {
-    step_ = chooseRows();
+    chooseRows(step_);
     // A slot without a row this step starts from nothing when it comes back.
     std::array<bool, kSlots> used{};
     for (int j = 0; j < step_.count; ++j) used[step_.rows[j].slot] = true;
@@ -140,7 +144,8 @@ void JointConstraint::getInfo1(btConstraintInfo1* info) {
 }
 
 int JointConstraint::heldRows(HeldRow* out) const {
-    const RowSet set = chooseRows(true);
+    RowSet set;
+    chooseRows(set, true);
     int held = 0;
     for (int j = 0; j < set.count; ++j) {
         const Row& row = set.rows[j];

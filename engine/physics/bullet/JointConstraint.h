@@ -95,16 +95,18 @@ private:
     // A row's place from step to step: locked linear axes 0-2, the linear limit 3, angular
     // axes 4-6, drive axes 7-9.
     static constexpr int kSlots = 10;
+    // Made by RowSet::add, which zeroes what it is not given; a set's rows past its count are
+    // left unset, so that choosing the rows costs nothing for the places not used.
     struct Row {
         RowKind kind;
         int slot;
-        btVector3 axis;         // world
-        btScalar error = 0;     // position error along the row (m or rad); drive: C
-        btScalar lower = -SIMD_INFINITY, upper = SIMD_INFINITY;  // impulse bounds
-        bool speculative = false;  // one-sided: an error below zero is room to move
-        btScalar softness = 0;
-        btScalar push = 0;
-        btScalar impulse = 0;
+        btVector3 axis;     // world
+        btScalar error;     // position error along the row (m or rad); drive: C
+        btScalar lower, upper;  // impulse bounds
+        bool speculative;   // one-sided: an error below zero is room to move
+        btScalar softness;
+        btScalar push;
+        btScalar impulse;
     };
     // The rows the joint's settings ask for at the bodies' present poses.
     struct RowSet {
@@ -115,7 +117,9 @@ private:
                  bool speculative = false);
         void addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
     };
-    RowSet chooseRows(bool held = false) const;
+    // Into set, in place (a step's rows are chosen for every joint, and the projection asks for
+    // the held ones up to three times more).
+    void chooseRows(RowSet& set, bool held = false) const;
     static bool closedLimit(btScalar low, btScalar high);  // a limit that holds one angle
     bool holdsAnAngle() const;                            // a locked angle, or a closed limit
 
