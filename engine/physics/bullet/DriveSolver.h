@@ -8,8 +8,11 @@
 // gives  Δλ = (error − J·v − γ·λ) / (K + γ): the backward-Euler spring-damper, at the same cost.
 // Our hard rows close their position errors in a push pass of their own (see
 // JointConstraint), except those in a tree, which JointProjection closes after the
-// integration; every row of ours starts from last step's impulse. After the solve it
-// hands each row its impulse, for joint forces and breaking.
+// integration; every row of ours starts from last step's impulse. Bullet's own setup makes
+// each row, then the rewrite and the warm start pass over it once more: for our joints the
+// solver makes their rows itself (convertJoint), all of it in one pass over each joint's
+// rows, with Bullet's arithmetic. After the solve it hands each row its impulse, for joint
+// forces and breaking.
 //
 // Gauss–Seidel does not converge on a jointed tree of twelve bodies in any affordable number
 // of sweeps, so the equality rows of our joints (anchors, locked axes, drives; a drive with a
@@ -60,12 +63,19 @@ protected:
                                            const btContactSolverInfo& info) override;
 
 private:
+    // Bullet's convertJoint for a joint of ours, with the rewrite of its drive rows and its warm
+    // start (convertJoints' loop over the rows after Bullet's) in the same pass.
+    void convertJoint(const btTypedConstraint::btConstraintInfo1& rows, int firstRow, JointConstraint& joint,
+                      int solverBodyA, int solverBodyB, const btContactSolverInfo& info);
     // Calls visit(first row, constraint, its row count) for each of our joints, then
     // visit(row, constraint, index within the constraint) for every row of theirs.
     template <class Visit>
     void forEachJoint(Visit visit);
     template <class Visit>
     void forEachJointRow(Visit visit);
+    // The push pass's rows: ours outside the trees with an error to close (the rest would be
+    // passed by at every push iteration).
+    void choosePushRows();
 
     // Puts the equality rows of every tree of jointed dynamic bodies into the tree and factors
     // it; Bullet's sweeps then pass those rows by.
@@ -84,6 +94,12 @@ private:
     // Cuts each body's spin to its limit; whether any was over it.
     bool limitSpins();
 
+    struct JointRows {
+        JointConstraint* joint;
+        int firstRow, count;  // in the non-contact pool
+    };
+    std::vector<JointRows> joints_;  // this group's joints of ours, in the pool's order
+    std::vector<int> pushRows_;
     JointTree tree_;
     TreeContacts treeContacts_;
     std::vector<int> treeBodyOfSolverBody_;
