@@ -51,21 +51,22 @@ bool JointConstraint::holdsAnAngle() const {
     return false;
 }
 
-void JointConstraint::RowSet::addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high) {
+template <class Rows>
+void JointConstraint::addLimit(Rows& rows, int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high) {
     if (low > high) std::swap(low, high);
     if (closedLimit(low, high)) {
-        add(RowKind::Angular, slot, axis, value - low, -SIMD_INFINITY, SIMD_INFINITY);
+        rows.add(RowKind::Angular, slot, axis, value - low, -SIMD_INFINITY, SIMD_INFINITY);
     } else if (value > (low + high) / 2) {
-        add(RowKind::Angular, slot, axis, value - high, -SIMD_INFINITY, 0, true);
+        rows.add(RowKind::Angular, slot, axis, value - high, -SIMD_INFINITY, 0, true);
     } else {
-        add(RowKind::Angular, slot, axis, value - low, 0, SIMD_INFINITY, true);
+        rows.add(RowKind::Angular, slot, axis, value - low, 0, SIMD_INFINITY, true);
     }
 }
 
 // held: only the rows that hold a position exactly (see heldRows); the rest are left out,
 // and what only they need is not worked out.
-void JointConstraint::chooseRows(RowSet& set, bool held) const {
-    set.count = 0;
+template <class Rows>
+void JointConstraint::chooseRows(Rows& set, bool held) const {
     // Every axis free and no drive (a cut-off part's joint, hanging from nothing): no rows, and
     // no poses to work out for them.
     auto free = [](Motion m) { return m == Motion::Free; };
@@ -118,7 +119,7 @@ void JointConstraint::chooseRows(RowSet& set, bool held) const {
         if (settings.angular[i] == Motion::Locked)
             set.add(RowKind::Angular, 4 + i, axes[i], angles[i], -SIMD_INFINITY, SIMD_INFINITY);
         if (settings.angular[i] == Motion::Limited && (!held || closedLimit(lows[i], highs[i])))
-            set.addLimit(4 + i, axes[i], angles[i], lows[i], highs[i]);
+            addLimit(set, 4 + i, axes[i], angles[i], lows[i], highs[i]);
     }
     if (held) return;
 
@@ -132,6 +133,7 @@ void JointConstraint::chooseRows(RowSet& set, bool held) const {
 
 // The rows are chosen from the bodies' poses at the start of the solve (see the header).
 void JointConstraint::getInfo1(btConstraintInfo1* info) {
+    step_.count = 0;
     chooseRows(step_);
     // A slot without a row this step starts from nothing when it comes back.
     std::array<bool, kSlots> used{};
@@ -143,19 +145,33 @@ void JointConstraint::getInfo1(btConstraintInfo1* info) {
     info->nub = 0;
 }
 
-int JointConstraint::heldRows(HeldRow* out) const {
-    RowSet set;
-    chooseRows(set, true);
-    int held = 0;
-    for (int j = 0; j < set.count; ++j) {
-        const Row& row = set.rows[j];
-        if (row.kind == RowKind::Drive || row.lower > -SIMD_INFINITY || row.upper < SIMD_INFINITY) continue;
-        const btVector3 zero(0, 0, 0);
-        out[held++] = row.kind == RowKind::Linear
-                          ? HeldRow{row.axis, set.leverA.cross(row.axis), -row.axis, -set.leverB.cross(row.axis), row.error}
-                          : HeldRow{zero, row.axis, zero, -row.axis, row.error};
+// Of the rows chooseRows hands over, those that hold a position exactly.
+struct JointConstraint::HeldRowWriter {
+    HeldRow* out;
+    int count = 0;
+    btVector3 leverA{0, 0, 0}, leverB{0, 0, 0};
+    void add(RowKind kind, int, const btVector3& axis, btScalar error, btScalar lower, btScalar upper, bool = false) {
+        if (count == kMaxRows || kind == RowKind::Drive || lower > -SIMD_INFINITY || upper < SIMD_INFINITY) return;
+        HeldRow& row = out[count++];
+        if (kind == RowKind::Linear) {
+            row.linearA = axis;
+            row.angularA = leverA.cross(axis);
+            row.linearB = -axis;
+            row.angularB = -leverB.cross(axis);
+        } else {
+            row.linearA.setZero();
+            row.angularA = axis;
+            row.linearB.setZero();
+            row.angularB = -axis;
+        }
+        row.error = error;
     }
-    return held;
+};
+
+int JointConstraint::heldRows(HeldRow* out) const {
+    HeldRowWriter writer{out};
+    chooseRows(writer, true);
+    return writer.count;
 }
 
 void JointConstraint::getInfo2(btConstraintInfo2* info) {

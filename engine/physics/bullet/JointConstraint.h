@@ -115,11 +115,15 @@ private:
         btVector3 leverA{0, 0, 0}, leverB{0, 0, 0};  // anchors from each centre of mass, world
         void add(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower, btScalar upper,
                  bool speculative = false);
-        void addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
     };
-    // Into set, in place (a step's rows are chosen for every joint, and the projection asks for
-    // the held ones up to three times more).
-    void chooseRows(RowSet& set, bool held = false) const;
+    struct HeldRowWriter;  // heldRows' rows as chooseRows hands them over
+    // Hands each row chosen to rows.add, after the levers to rows.leverA and leverB: a RowSet
+    // for the step, or a HeldRowWriter for the held rows, which the projection asks for up to
+    // three times a step and which it takes straight as they come.
+    template <class Rows>
+    void chooseRows(Rows& rows, bool held = false) const;
+    template <class Rows>
+    static void addLimit(Rows& rows, int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
     static bool closedLimit(btScalar low, btScalar high);  // a limit that holds one angle
     bool holdsAnAngle() const;                            // a locked angle, or a closed limit
 
