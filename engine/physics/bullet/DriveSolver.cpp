@@ -256,6 +256,8 @@ void DriveSolver::convertJoint(const btTypedConstraint::btConstraintInfo1& sizes
     const int iterations = joint.getOverrideNumSolverIterations() > 0 ? joint.getOverrideNumSolverIterations() : info.m_numIterations;
     m_maxOverrideNumSolverIterations = std::max(m_maxOverrideNumSolverIterations, iterations);
     for (int j = 0; j < sizes.m_numConstraintRows; ++j) {
+        // Cleared as Bullet clears it: value-initialised instead (GCC 12, -O2), rows came out
+        // partly unset and the fighters flew apart.
         std::memset(static_cast<void*>(&rows[j]), 0, sizeof(btSolverConstraint));
         rows[j].m_lowerLimit = -SIMD_INFINITY;
         rows[j].m_upperLimit = SIMD_INFINITY;

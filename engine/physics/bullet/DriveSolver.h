@@ -8,11 +8,10 @@
 // gives  Δλ = (error − J·v − γ·λ) / (K + γ): the backward-Euler spring-damper, at the same cost.
 // Our hard rows close their position errors in a push pass of their own (see
 // JointConstraint), except those in a tree, which JointProjection closes after the
-// integration; every row of ours starts from last step's impulse. Bullet's own setup makes
-// each row, then the rewrite and the warm start pass over it once more: for our joints the
-// solver makes their rows itself (convertJoint), all of it in one pass over each joint's
-// rows, with Bullet's arithmetic. After the solve it hands each row its impulse, for joint
-// forces and breaking.
+// integration; every row of ours starts from last step's impulse. The solver makes our
+// joints' rows itself (convertJoint): Bullet's row setup to the last bit, with the rewrite,
+// the push target and the warm start in the same pass over each row. After the solve it
+// hands each row its impulse, for joint forces and breaking.
 //
 // Gauss–Seidel does not converge on a jointed tree of twelve bodies in any affordable number
 // of sweeps, so the equality rows of our joints (anchors, locked axes, drives; a drive with a
@@ -63,9 +62,9 @@ protected:
                                            const btContactSolverInfo& info) override;
 
 private:
-    // Bullet's convertJoint for a joint of ours, with the rewrite of its drive rows and its warm
-    // start (convertJoints' loop over the rows after Bullet's) in the same pass.
-    void convertJoint(const btTypedConstraint::btConstraintInfo1& rows, int firstRow, JointConstraint& joint,
+    // Bullet's convertJoint for a joint of ours, with the rewrite of its drive rows, their push
+    // targets and their warm start in the same pass over them.
+    void convertJoint(const btTypedConstraint::btConstraintInfo1& sizes, int firstRow, JointConstraint& joint,
                       int solverBodyA, int solverBodyB, const btContactSolverInfo& info);
     // Calls visit(first row, constraint, its row count) for each of our joints, then
     // visit(row, constraint, index within the constraint) for every row of theirs.
