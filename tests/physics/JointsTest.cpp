@@ -122,6 +122,29 @@ TEST_F(Joints, JointsMadeAndUnmadeInPlay) {
     EXPECT_NEAR(torso.position().y, 2, 1e-4f);
 }
 
+// A hinge given another axis in play turns about the new one from the next step on, and its
+// locks hold about the old one: the joint's frames follow its axes whenever they change.
+TEST_F(Joints, AHingeGivenAnotherAxisInPlayTurnsAboutIt) {
+    world.setGravity(Vec3(0));
+    RigidBody& door = box("door", Vec3(0, 2, 0), Vec3(0.4f), 5);
+    auto& hinge = heldToTheWorld(door);
+    hinge.angularYMotion = hinge.angularZMotion = Motion::Locked;  // free about joint x only
+    step();
+    auto spinAfterPushes = [&](Vec3 torque) {
+        for (int i = 0; i < 10; ++i) {
+            door.addTorque(torque);
+            step();
+        }
+        return door.angularVelocity();
+    };
+    EXPECT_LT(glm::length(spinAfterPushes(Vec3(0, 0, 2))), 0.05f) << "about z, locked";
+
+    hinge.axis = Vec3(0, 0, 1);
+    const Vec3 spin = spinAfterPushes(Vec3(2, 0, 2));
+    EXPECT_GT(spin.z, 1.0f) << "about z, now the hinge's axis";
+    EXPECT_LT(std::abs(spin.x), 0.05f) << "about x, now locked";
+}
+
 // A joint's frames sit in its bodies' centre-of-mass frames: a collider added to a jointed body
 // shifts its centre of mass, and the joint goes on holding the anchor where it was, on both
 // sides of a joint between two bodies and of one to the world.

@@ -5,6 +5,7 @@
 #include "engine/physics/bullet/JointConstraint.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kn::physics {
 
@@ -39,21 +40,9 @@ void solvePush(btSolverBody& a, btSolverBody& b, btSolverConstraint& row) {
 
 }  // namespace
 
-// A constraint's rows are contiguous in the pool and each names its constraint.
 template <class Visit>
 void DriveSolver::forEachJoint(Visit visit) {
-    const int count = m_tmpSolverNonContactConstraintPool.size();
-    for (int i = 0; i < count;) {
-        auto* typed = static_cast<btTypedConstraint*>(m_tmpSolverNonContactConstraintPool[i].m_originalContactPoint);
-        if (!typed || typed->getUserConstraintType() != JointConstraint::kUserType) {
-            ++i;
-            continue;
-        }
-        auto* joint = static_cast<JointConstraint*>(typed);
-        const int rows = std::min(joint->rowCount(), count - i);
-        visit(&m_tmpSolverNonContactConstraintPool[i], *joint, rows);
-        i += rows > 0 ? rows : 1;
-    }
+    for (const JointRows& joint : joints_) visit(&m_tmpSolverNonContactConstraintPool[joint.firstRow], *joint.joint, joint.count);
 }
 
 template <class Visit>
@@ -207,11 +196,122 @@ void DriveSolver::holdRowsPastLimits() {
     }
 }
 
+// Bullet's convertJoints, in its order; the rows of a joint of ours are made by convertJoint
+// below, those of any other constraint by Bullet's.
 void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
-    btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, info);
-    forEachJointRow([this](btSolverConstraint& row, JointConstraint& joint, int j) {
+    for (int i = 0; i < numConstraints; ++i) {
+        constraints[i]->buildJacobian();
+        constraints[i]->internalSetAppliedImpulse(0);
+    }
+    m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
+    int totalRows = 0;
+    for (int i = 0; i < numConstraints; ++i) {
+        btTypedConstraint::btConstraintInfo1& sizes = m_tmpConstraintSizesPool[i];
+        if (btJointFeedback* feedback = constraints[i]->getJointFeedback()) {
+            feedback->m_appliedForceBodyA.setZero();
+            feedback->m_appliedTorqueBodyA.setZero();
+            feedback->m_appliedForceBodyB.setZero();
+            feedback->m_appliedTorqueBodyB.setZero();
+        }
+        if (constraints[i]->isEnabled()) {
+            constraints[i]->getInfo1(&sizes);
+        } else {
+            sizes.m_numConstraintRows = 0;
+            sizes.nub = 0;
+        }
+        totalRows += sizes.m_numConstraintRows;
+    }
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(totalRows);
+    joints_.clear();
+    for (int i = 0, row = 0; i < numConstraints; row += m_tmpConstraintSizesPool[i++].m_numConstraintRows) {
+        const btTypedConstraint::btConstraintInfo1& sizes = m_tmpConstraintSizesPool[i];
+        if (sizes.m_numConstraintRows == 0) continue;
+        btTypedConstraint& constraint = *constraints[i];
+        const int a = getOrInitSolverBody(constraint.getRigidBodyA(), info.m_timeStep);
+        const int b = getOrInitSolverBody(constraint.getRigidBodyB(), info.m_timeStep);
+        if (constraint.getUserConstraintType() == JointConstraint::kUserType) {
+            auto& joint = static_cast<JointConstraint&>(constraint);
+            convertJoint(sizes, row, joint, a, b, info);
+            joints_.push_back({&joint, row, sizes.m_numConstraintRows});
+        } else {
+            btSequentialImpulseConstraintSolver::convertJoint(&m_tmpSolverNonContactConstraintPool[row], &constraint, sizes, a, b,
+                                                              info);
+        }
+    }
+    treeRows_.clear();
+    solverBodyOfTreeBody_.clear();
+    treeJointsOfGroup_ = 0;
+    if (exactTrees) buildTrees();
+    choosePushRows();
+}
+
+// As Bullet's: each row cleared, filled by the joint's getInfo2, then finished: its bounds within
+// the breaking impulse, its inverse-inertia terms, 1/K, and the rhs from the joint's error and
+// the bodies' velocities (restitution 0, as Bullet's) in Bullet's arithmetic to the last bit.
+// Then, before the next row: the drive rows rewritten (see the top of DriveSolver.h), the push
+// target, and the warm start.
+void DriveSolver::convertJoint(const btTypedConstraint::btConstraintInfo1& sizes, int firstRow, JointConstraint& joint,
+                               int solverBodyA, int solverBodyB, const btContactSolverInfo& info) {
+    btSolverConstraint* rows = &m_tmpSolverNonContactConstraintPool[firstRow];
+    const int iterations = joint.getOverrideNumSolverIterations() > 0 ? joint.getOverrideNumSolverIterations() : info.m_numIterations;
+    m_maxOverrideNumSolverIterations = std::max(m_maxOverrideNumSolverIterations, iterations);
+    for (int j = 0; j < sizes.m_numConstraintRows; ++j) {
+        // Cleared as Bullet clears it: value-initialised instead (GCC 12, -O2), rows came out
+        // partly unset and the fighters flew apart.
+        std::memset(static_cast<void*>(&rows[j]), 0, sizeof(btSolverConstraint));
+        rows[j].m_lowerLimit = -SIMD_INFINITY;
+        rows[j].m_upperLimit = SIMD_INFINITY;
+        rows[j].m_solverBodyIdA = solverBodyA;
+        rows[j].m_solverBodyIdB = solverBodyB;
+        rows[j].m_overrideNumSolverIterations = iterations;
+    }
+    btTypedConstraint::btConstraintInfo2 info2;
+    info2.fps = 1.f / info.m_timeStep;
+    info2.erp = info.m_erp;
+    info2.m_J1linearAxis = rows->m_contactNormal1;
+    info2.m_J1angularAxis = rows->m_relpos1CrossNormal;
+    info2.m_J2linearAxis = rows->m_contactNormal2;
+    info2.m_J2angularAxis = rows->m_relpos2CrossNormal;
+    info2.rowskip = sizeof(btSolverConstraint) / sizeof(btScalar);
+    info2.m_constraintError = &rows->m_rhs;
+    rows->m_cfm = info.m_globalCfm;
+    info2.m_damping = info.m_damping;
+    info2.cfm = &rows->m_cfm;
+    info2.m_lowerLimit = &rows->m_lowerLimit;
+    info2.m_upperLimit = &rows->m_upperLimit;
+    info2.m_numIterations = info.m_numIterations;
+    joint.getInfo2(&info2);
+
+    const btRigidBody& bodyA = joint.getRigidBodyA();
+    const btRigidBody& bodyB = joint.getRigidBodyB();
+    btSolverBody& a = m_tmpSolverBodyPool[solverBodyA];
+    btSolverBody& b = m_tmpSolverBodyPool[solverBodyB];
+    const btVector3 none(0, 0, 0);
+    const btVector3 velocityA = bodyA.getLinearVelocity() + (a.m_originalBody ? a.m_externalForceImpulse : none);
+    const btVector3 spinA = bodyA.getAngularVelocity() + (a.m_originalBody ? a.m_externalTorqueImpulse : none);
+    const btVector3 velocityB = bodyB.getLinearVelocity() + (b.m_originalBody ? b.m_externalForceImpulse : none);
+    const btVector3 spinB = bodyB.getAngularVelocity() + (b.m_originalBody ? b.m_externalTorqueImpulse : none);
+    const btScalar breaking = joint.getBreakingImpulseThreshold();
+    for (int j = 0; j < sizes.m_numConstraintRows; ++j) {
+        btSolverConstraint& row = rows[j];
+        if (row.m_upperLimit >= breaking) row.m_upperLimit = breaking;
+        if (row.m_lowerLimit <= -breaking) row.m_lowerLimit = -breaking;
+        row.m_originalContactPoint = &joint;
+        const btVector3 turnA = bodyA.getInvInertiaTensorWorld() * row.m_relpos1CrossNormal;
+        const btVector3 turnB = bodyB.getInvInertiaTensorWorld() * row.m_relpos2CrossNormal;
+        row.m_angularComponentA = turnA * bodyA.getAngularFactor();
+        row.m_angularComponentB = turnB * bodyB.getAngularFactor();
+        btScalar diagonal = (row.m_contactNormal1 * bodyA.getInvMass()).dot(row.m_contactNormal1);  // J W Jᵀ
+        diagonal += turnA.dot(row.m_relpos1CrossNormal);
+        diagonal += (row.m_contactNormal2 * bodyB.getInvMass()).dot(row.m_contactNormal2);
+        diagonal += turnB.dot(row.m_relpos2CrossNormal);
+        row.m_jacDiagABInv = btFabs(diagonal) > SIMD_EPSILON ? 1.f / diagonal : 0.f;
+        const btScalar alongA = row.m_contactNormal1.dot(velocityA) + row.m_relpos1CrossNormal.dot(spinA);
+        const btScalar alongB = row.m_contactNormal2.dot(velocityB) + row.m_relpos2CrossNormal.dot(spinB);
+        const btScalar velocityError = 0.f - (alongA + alongB) * info.m_damping;
+        row.m_rhs = row.m_rhs * row.m_jacDiagABInv + velocityError * row.m_jacDiagABInv;
+
         row.m_rhsPenetration = joint.pushTarget(j) * row.m_jacDiagABInv;
-        row.m_appliedPushImpulse = 0;
         const btScalar gamma = joint.softness(j);
         if (gamma > 0 && row.m_jacDiagABInv > 0) {
             const btScalar k = 1 / row.m_jacDiagABInv;
@@ -223,17 +323,23 @@ void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
         // warm-starts contacts. A standing ragdoll needs nearly the same impulses every step,
         // so the iterations correct what changed instead of building the whole load up again.
         const btScalar start = joint.warmStart(j) * (gamma > 0 ? kWarmStartDrive : kWarmStartHard);
-        if (start == 0) return;
+        if (start == 0) continue;
         row.m_appliedImpulse = start;
-        btSolverBody& a = m_tmpSolverBodyPool[row.m_solverBodyIdA];
-        btSolverBody& b = m_tmpSolverBodyPool[row.m_solverBodyIdB];
         a.internalApplyImpulse(row.m_contactNormal1 * a.internalGetInvMass(), row.m_angularComponentA, start);
         b.internalApplyImpulse(row.m_contactNormal2 * b.internalGetInvMass(), row.m_angularComponentB, start);
-    });
-    treeRows_.clear();
-    solverBodyOfTreeBody_.clear();
-    treeJointsOfGroup_ = 0;
-    if (exactTrees) buildTrees();
+    }
+}
+
+// Outside a tree a row with nothing to close stays at rest through the push pass: it is only
+// moved by its own error, the push velocities start at zero, and its push impulse with them.
+void DriveSolver::choosePushRows() {
+    pushRows_.clear();
+    for (const JointRows& joint : joints_)
+        for (int row = joint.firstRow; row < joint.firstRow + joint.count; ++row) {
+            const btSolverConstraint& solverRow = m_tmpSolverNonContactConstraintPool[row];
+            const bool inATree = solverRow.m_overrideNumSolverIterations == 0;  // closed by JointProjection
+            if (!inATree && solverRow.m_rhsPenetration != 0) pushRows_.push_back(row);
+        }
 }
 
 btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -301,11 +407,10 @@ void DriveSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObjec
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     const int pushIterations = std::max(4, info.m_numIterations / 3);
     for (int iteration = 0; iteration < pushIterations; ++iteration) {
-        forEachJointRow([this](btSolverConstraint& row, JointConstraint&, int) {
-            const bool inATree = row.m_overrideNumSolverIterations == 0;  // closed by JointProjection
-            if (!inATree && (row.m_rhsPenetration != 0 || row.m_appliedPushImpulse != 0))
-                solvePush(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
-        });
+        for (int j : pushRows_) {
+            btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[j];
+            solvePush(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        }
     }
     // The contacts' push is done, and the velocity sweeps come next: the trees' contacts are
     // solved on the trees from here on.

@@ -8,7 +8,9 @@
 // gives  Δλ = (error − J·v − γ·λ) / (K + γ): the backward-Euler spring-damper, at the same cost.
 // Our hard rows close their position errors in a push pass of their own (see
 // JointConstraint), except those in a tree, which JointProjection closes after the
-// integration; every row of ours starts from last step's impulse. After the solve it
+// integration; every row of ours starts from last step's impulse. The solver makes our
+// joints' rows itself (convertJoint): Bullet's row setup to the last bit, with the rewrite,
+// the push target and the warm start in the same pass over each row. After the solve it
 // hands each row its impulse, for joint forces and breaking.
 //
 // Gauss–Seidel does not converge on a jointed tree of twelve bodies in any affordable number
@@ -60,12 +62,19 @@ protected:
                                            const btContactSolverInfo& info) override;
 
 private:
+    // Bullet's convertJoint for a joint of ours, with the rewrite of its drive rows, their push
+    // targets and their warm start in the same pass over them.
+    void convertJoint(const btTypedConstraint::btConstraintInfo1& sizes, int firstRow, JointConstraint& joint,
+                      int solverBodyA, int solverBodyB, const btContactSolverInfo& info);
     // Calls visit(first row, constraint, its row count) for each of our joints, then
     // visit(row, constraint, index within the constraint) for every row of theirs.
     template <class Visit>
     void forEachJoint(Visit visit);
     template <class Visit>
     void forEachJointRow(Visit visit);
+    // The push pass's rows: ours outside the trees with an error to close (the rest would be
+    // passed by at every push iteration).
+    void choosePushRows();
 
     // Puts the equality rows of every tree of jointed dynamic bodies into the tree and factors
     // it; Bullet's sweeps then pass those rows by.
@@ -84,6 +93,12 @@ private:
     // Cuts each body's spin to its limit; whether any was over it.
     bool limitSpins();
 
+    struct JointRows {
+        JointConstraint* joint;
+        int firstRow, count;  // in the non-contact pool
+    };
+    std::vector<JointRows> joints_;  // this group's joints of ours, in the pool's order
+    std::vector<int> pushRows_;
     JointTree tree_;
     TreeContacts treeContacts_;
     std::vector<int> treeBodyOfSolverBody_;

@@ -34,7 +34,7 @@ btTransform JointConstraint::worldFrameB() const { return m_rbB.getCenterOfMassT
 void JointConstraint::RowSet::add(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower,
                                   btScalar upper, bool speculative) {
     if (count == kMaxRows) return;
-    rows[count++] = Row{kind, slot, axis, error, lower, upper, speculative};
+    rows[count++] = Row{kind, slot, axis, error, lower, upper, speculative, 0, 0, 0};
 }
 
 // A limited axis gets one row against the nearer of its bounds. A bound not yet reached is
@@ -51,34 +51,37 @@ bool JointConstraint::holdsAnAngle() const {
     return false;
 }
 
-void JointConstraint::RowSet::addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high) {
+template <class Rows>
+void JointConstraint::addLimit(Rows& rows, int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high) {
     if (low > high) std::swap(low, high);
     if (closedLimit(low, high)) {
-        add(RowKind::Angular, slot, axis, value - low, -SIMD_INFINITY, SIMD_INFINITY);
+        rows.add(RowKind::Angular, slot, axis, value - low, -SIMD_INFINITY, SIMD_INFINITY);
     } else if (value > (low + high) / 2) {
-        add(RowKind::Angular, slot, axis, value - high, -SIMD_INFINITY, 0, true);
+        rows.add(RowKind::Angular, slot, axis, value - high, -SIMD_INFINITY, 0, true);
     } else {
-        add(RowKind::Angular, slot, axis, value - low, 0, SIMD_INFINITY, true);
+        rows.add(RowKind::Angular, slot, axis, value - low, 0, SIMD_INFINITY, true);
     }
 }
 
 // held: only the rows that hold a position exactly (see heldRows); the rest are left out,
 // and what only they need is not worked out.
-JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
-    RowSet set;
+template <class Rows>
+void JointConstraint::chooseRows(Rows& set, bool held) const {
     // Every axis free and no drive (a cut-off part's joint, hanging from nothing): no rows, and
     // no poses to work out for them.
     auto free = [](Motion m) { return m == Motion::Free; };
     if (std::ranges::all_of(settings.linear, free) && std::ranges::all_of(settings.angular, free) && !settings.drive.active())
-        return set;
-    const btTransform a = worldFrameA(), b = worldFrameB();
-    const btMatrix3x3& axesA = a.getBasis();
+        return;
+    // A's joint axes only for the angles, which the held rows of most joints do without.
+    const btTransform& bodyA = m_rbA.getCenterOfMassTransform();
+    const btVector3 originA = bodyA(frameInA.getOrigin());
+    const btTransform b = worldFrameB();
     const btMatrix3x3& axesB = b.getBasis();
-    set.leverA = a.getOrigin() - m_rbA.getCenterOfMassPosition();
+    set.leverA = originA - m_rbA.getCenterOfMassPosition();
     set.leverB = b.getOrigin() - m_rbB.getCenterOfMassPosition();
 
     // Linear: the anchor's offset from its rest place, along the joint's B axes.
-    const btVector3 offset = a.getOrigin() - b.getOrigin();
+    const btVector3 offset = originA - b.getOrigin();
     btVector3 limitedOffset(0, 0, 0);
     bool anyLimited = false;
     for (int i = 0; i < 3; ++i) {
@@ -97,8 +100,11 @@ JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
     }
 
     // Angular: twist about joint x, then swing about the B frame's y and z.
-    if (held && !holdsAnAngle()) return set;
-    btQuaternion rel = b.getRotation().inverse() * a.getRotation();
+    if (held && !holdsAnAngle()) return;
+    const btMatrix3x3 axesA = bodyA.getBasis() * frameInA.getBasis();
+    btQuaternion rotationA;
+    axesA.getRotation(rotationA);
+    btQuaternion rel = b.getRotation().inverse() * rotationA;
     if (rel.w() < 0) rel = -rel;
     btScalar twistNorm = btSqrt(rel.w() * rel.w() + rel.x() * rel.x());
     btQuaternion twist = twistNorm > btScalar(1e-9) ? btQuaternion(rel.x() / twistNorm, 0, 0, rel.w() / twistNorm)
@@ -113,9 +119,9 @@ JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
         if (settings.angular[i] == Motion::Locked)
             set.add(RowKind::Angular, 4 + i, axes[i], angles[i], -SIMD_INFINITY, SIMD_INFINITY);
         if (settings.angular[i] == Motion::Limited && (!held || closedLimit(lows[i], highs[i])))
-            set.addLimit(4 + i, axes[i], angles[i], lows[i], highs[i]);
+            addLimit(set, 4 + i, axes[i], angles[i], lows[i], highs[i]);
     }
-    if (held) return set;
+    if (held) return;
 
     // Drive: C = rotvec(q_rel · q_t⁻¹) with q_t⁻¹ = target, in the B frame.
     if (settings.drive.active()) {
@@ -123,12 +129,12 @@ JointConstraint::RowSet JointConstraint::chooseRows(bool held) const {
         for (int i = 0; i < 3; ++i)
             if (settings.angular[i] != Motion::Locked) set.add(RowKind::Drive, 7 + i, axesB.getColumn(i), c[i], 0, 0);
     }
-    return set;
 }
 
 // The rows are chosen from the bodies' poses at the start of the solve (see the header).
 void JointConstraint::getInfo1(btConstraintInfo1* info) {
-    step_ = chooseRows();
+    step_.count = 0;
+    chooseRows(step_);
     // A slot without a row this step starts from nothing when it comes back.
     std::array<bool, kSlots> used{};
     for (int j = 0; j < step_.count; ++j) used[step_.rows[j].slot] = true;
@@ -139,18 +145,33 @@ void JointConstraint::getInfo1(btConstraintInfo1* info) {
     info->nub = 0;
 }
 
-int JointConstraint::heldRows(HeldRow* out) const {
-    const RowSet set = chooseRows(true);
-    int held = 0;
-    for (int j = 0; j < set.count; ++j) {
-        const Row& row = set.rows[j];
-        if (row.kind == RowKind::Drive || row.lower > -SIMD_INFINITY || row.upper < SIMD_INFINITY) continue;
-        const btVector3 zero(0, 0, 0);
-        out[held++] = row.kind == RowKind::Linear
-                          ? HeldRow{row.axis, set.leverA.cross(row.axis), -row.axis, -set.leverB.cross(row.axis), row.error}
-                          : HeldRow{zero, row.axis, zero, -row.axis, row.error};
+// Of the rows chooseRows hands over, those that hold a position exactly.
+struct JointConstraint::HeldRowWriter {
+    HeldRow* out;
+    int count = 0;
+    btVector3 leverA{0, 0, 0}, leverB{0, 0, 0};
+    void add(RowKind kind, int, const btVector3& axis, btScalar error, btScalar lower, btScalar upper, bool = false) {
+        if (count == kMaxRows || kind == RowKind::Drive || lower > -SIMD_INFINITY || upper < SIMD_INFINITY) return;
+        HeldRow& row = out[count++];
+        if (kind == RowKind::Linear) {
+            row.linearA = axis;
+            row.angularA = leverA.cross(axis);
+            row.linearB = -axis;
+            row.angularB = -leverB.cross(axis);
+        } else {
+            row.linearA.setZero();
+            row.angularA = axis;
+            row.linearB.setZero();
+            row.angularB = -axis;
+        }
+        row.error = error;
     }
-    return held;
+};
+
+int JointConstraint::heldRows(HeldRow* out) const {
+    HeldRowWriter writer{out};
+    chooseRows(writer, true);
+    return writer.count;
 }
 
 void JointConstraint::getInfo2(btConstraintInfo2* info) {

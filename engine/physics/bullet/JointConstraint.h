@@ -95,16 +95,18 @@ private:
     // A row's place from step to step: locked linear axes 0-2, the linear limit 3, angular
     // axes 4-6, drive axes 7-9.
     static constexpr int kSlots = 10;
+    // Made by RowSet::add, which zeroes what it is not given; a set's rows past its count are
+    // left unset, so that choosing the rows costs nothing for the places not used.
     struct Row {
         RowKind kind;
         int slot;
-        btVector3 axis;         // world
-        btScalar error = 0;     // position error along the row (m or rad); drive: C
-        btScalar lower = -SIMD_INFINITY, upper = SIMD_INFINITY;  // impulse bounds
-        bool speculative = false;  // one-sided: an error below zero is room to move
-        btScalar softness = 0;
-        btScalar push = 0;
-        btScalar impulse = 0;
+        btVector3 axis;     // world
+        btScalar error;     // position error along the row (m or rad); drive: C
+        btScalar lower, upper;  // impulse bounds
+        bool speculative;   // one-sided: an error below zero is room to move
+        btScalar softness;
+        btScalar push;
+        btScalar impulse;
     };
     // The rows the joint's settings ask for at the bodies' present poses.
     struct RowSet {
@@ -113,9 +115,15 @@ private:
         btVector3 leverA{0, 0, 0}, leverB{0, 0, 0};  // anchors from each centre of mass, world
         void add(RowKind kind, int slot, const btVector3& axis, btScalar error, btScalar lower, btScalar upper,
                  bool speculative = false);
-        void addLimit(int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
     };
-    RowSet chooseRows(bool held = false) const;
+    struct HeldRowWriter;  // heldRows' rows as chooseRows hands them over
+    // Hands each row chosen to rows.add, after the levers to rows.leverA and leverB: a RowSet
+    // for the step, or a HeldRowWriter for the held rows, which the projection asks for up to
+    // three times a step and which it takes straight as they come.
+    template <class Rows>
+    void chooseRows(Rows& rows, bool held = false) const;
+    template <class Rows>
+    static void addLimit(Rows& rows, int slot, const btVector3& axis, btScalar value, btScalar low, btScalar high);
     static bool closedLimit(btScalar low, btScalar high);  // a limit that holds one angle
     bool holdsAnAngle() const;                            // a locked angle, or a closed limit
 

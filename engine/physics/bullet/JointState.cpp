@@ -16,9 +16,19 @@ namespace kn::physics {
 
 JointState::~JointState() = default;
 
-JointState::TakenFrom JointState::currentSources() const {
-    return {owner.connectedBody.get(), owner.anchor, owner.connectedAnchor, owner.localFrameRotation(),
-            owner.autoConfigureConnectedAnchor};
+Quat JointState::frameRotation() {
+    if (!d6) return owner.localFrameRotation();
+    const FrameAxes axes{d6->axis, d6->secondaryAxis};
+    if (!rotationKnown_ || !(axes == rotationAxes_)) {
+        rotation_ = owner.localFrameRotation();
+        rotationAxes_ = axes;
+        rotationKnown_ = true;
+    }
+    return rotation_;
+}
+
+JointState::TakenFrom JointState::currentSources() {
+    return {owner.connectedBody.get(), owner.anchor, owner.connectedAnchor, frameRotation(), owner.autoConfigureConnectedAnchor};
 }
 
 // The joint frame on A is (anchor, frame rotation) in A's object frame. On B it is the same

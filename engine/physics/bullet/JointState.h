@@ -76,7 +76,19 @@ private:
     ShapeRevisions placedFor{0, 0};
     bool framesPlaced = false;
 
-    TakenFrom currentSources() const;
+    // The frame rotation from the joint's axes, worked out again only when they change: asked
+    // for every step to see whether the frames must be taken again, it cost as much as the
+    // rest of the joint's sync.
+    struct FrameAxes {
+        Vec3 axis{0}, secondaryAxis{0};
+        friend bool operator==(const FrameAxes&, const FrameAxes&) = default;
+    };
+    FrameAxes rotationAxes_;
+    Quat rotation_ = kIdentity;
+    bool rotationKnown_ = false;
+    Quat frameRotation();
+
+    TakenFrom currentSources();
     void takeFrames(BodyState& a, BodyState* b);
     void copySettings();
 };
