@@ -142,35 +142,51 @@ void subtractSymmetricProduct(const Block& a, const Block& b, Block& out) {
 }
 
 // out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
-// aᵀ·b first, then taken off.
+// aᵀ·b first, then taken off. A row of the result at a time, each entry's sum in that order.
 void subtractTransposedProduct(const Block& a, const Block& b, Block& out) {
-    for (int d = 0; d < 6; ++d) {
+    for (int c = 0; c < 6; ++c) {
         double sum[6] = {};
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 6; ++c) sum[c] += a[r * 6 + c] * b[r * 6 + d];
-        for (int c = 0; c < 6; ++c) out[c * 6 + d] -= sum[c];
+        for (int r = 0; r < 6; ++r) {
+            const double arc = a[r * 6 + c];
+            for (int d = 0; d < 6; ++d) sum[d] += arc * b[r * 6 + d];
+        }
+        for (int d = 0; d < 6; ++d) out[c * 6 + d] -= sum[d];
     }
 }
 
 // d·y − g·x column by column as the solve's sweep down does it: each term d_rc y_c − g_rc x_c
-// added in turn; without y (zero there) the terms are −g_rc x_c, and without x, d_rc y_c.
-Block downStep(const Block& d, const Block* y, const Block& g, const Block* x) {
-    Block out;
-    for (int col = 0; col < 6; ++col)
-        for (int r = 0; r < 6; ++r) {
-            double v = 0;
-            for (int c = 0; c < 6; ++c) {
-                if (y && x) {
-                    v += d[r * 6 + c] * (*y)[c * 6 + col] - g[r * 6 + c] * (*x)[c * 6 + col];
-                } else if (y) {
-                    v += d[r * 6 + c] * (*y)[c * 6 + col];
-                } else if (x) {
-                    v -= g[r * 6 + c] * (*x)[c * 6 + col];
+// added in turn; without y (zero there) the terms are −g_rc x_c, and without x, d_rc y_c. A row
+// of the result at a time, each entry's sum in that order.
+template <bool WithY, bool WithX>
+void downStep(const Block& d, const Block& y, const Block& g, const Block& x, Block& out) {
+    for (int r = 0; r < 6; ++r) {
+        double v[6] = {};
+        for (int c = 0; c < 6; ++c) {
+            const double drc = d[r * 6 + c], grc = g[r * 6 + c];
+            for (int col = 0; col < 6; ++col) {
+                if constexpr (WithY && WithX) {
+                    v[col] += drc * y[c * 6 + col] - grc * x[c * 6 + col];
+                } else if constexpr (WithY) {
+                    v[col] += drc * y[c * 6 + col];
+                } else if constexpr (WithX) {
+                    v[col] -= grc * x[c * 6 + col];
                 }
             }
-            out[r * 6 + col] = v;
         }
-    return out;
+        for (int col = 0; col < 6; ++col) out[r * 6 + col] = v[col];
+    }
+}
+
+void downStep(const Block& d, const Block* y, const Block& g, const Block* x, Block& out) {
+    if (y && x) {
+        downStep<true, true>(d, *y, g, *x, out);
+    } else if (y) {
+        downStep<true, false>(d, *y, g, d, out);
+    } else if (x) {
+        downStep<false, true>(d, d, g, *x, out);
+    } else {
+        out.fill(0);
+    }
 }
 
 // The inverse of a symmetric 3×3 matrix, row-major.
@@ -786,8 +802,8 @@ void JointTree::respond(const int* bodies, int count, Block* answer) {
         }
         for (int n : respondNodes_) {
             const Node& node = nodes_[n];
-            respondAnswer_[n] = downStep(node.dInverse, respondOnPath_[n] ? &respondPath_[n] : nullptr, node.g,
-                                         node.parent >= 0 ? &respondAnswer_[node.parent] : nullptr);
+            downStep(node.dInverse, respondOnPath_[n] ? &respondPath_[n] : nullptr, node.g,
+                     node.parent >= 0 ? &respondAnswer_[node.parent] : nullptr, respondAnswer_[n]);
         }
         for (int k = 0; k < count; ++k) {
             Block& z = answer[k * count + column];
