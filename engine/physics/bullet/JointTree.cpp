@@ -127,18 +127,19 @@ void inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseIn
 }
 
 // out −= aᵀ·b where it is known to be symmetric, over the first Inner rows of a and b, in the
-// leading Size×Size block (beyond it the product is +0): the lower half, mirrored.
+// lower half of the leading Size×Size block (beyond it the product is +0), the only half a
+// diagonal block is read by (invertLeading). Each row is summed whole, so that it vectorises,
+// and the lower part of it taken off.
 template <int Inner, int Size>
 void subtractSymmetricProduct(const Block& a, const Block& b, Block& out) {
-    Block part;
-    for (int r = 0; r < Size; ++r)
-        for (int c = 0; c <= r; ++c) {
-            double v = 0;
-            for (int k = 0; k < Inner; ++k) v += a[k * 6 + r] * b[k * 6 + c];
-            part[r * 6 + c] = part[c * 6 + r] = v;
+    for (int r = 0; r < Size; ++r) {
+        double v[Size] = {};
+        for (int k = 0; k < Inner; ++k) {
+            const double akr = a[k * 6 + r];
+            for (int c = 0; c < Size; ++c) v[c] += akr * b[k * 6 + c];
         }
-    for (int r = 0; r < Size; ++r)
-        for (int c = 0; c < Size; ++c) out[r * 6 + c] -= part[r * 6 + c];
+        for (int c = 0; c <= r; ++c) out[r * 6 + c] -= v[c];
+    }
 }
 
 // out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
