@@ -248,6 +248,7 @@ void TreeContacts::settle(int first, int end) {
             double lower = r.taken.m_lowerLimit, upper = r.taken.m_upperLimit;
             if (r.normal >= 0) {  // friction holds only as hard as its contact presses
                 const double pressed = std::max(0.0, rows_[r.normal].impulse);
+                if (pressed == 0 && r.impulse == 0) continue;  // held to nothing, and holding nothing
                 lower = -r.taken.m_friction * pressed;
                 upper = r.taken.m_friction * pressed;
             }
@@ -260,8 +261,12 @@ void TreeContacts::settle(int first, int end) {
             r.impulse = sum;
             largest = std::max(largest, std::abs(delta) / r.inverseK);
             for (int p = r.firstPush; p < r.firstPush + r.pushes; ++p) {
+                // The change first, then added: the compiler cannot know the two do not overlap,
+                // and would otherwise add it value by value.
+                Vector6 change;
+                for (int c = 0; c < 6; ++c) change[c] = pushes_[p].velocity[c] * delta;
                 Vector6& moved = touching_[pushes_[p].body].velocity;
-                for (int c = 0; c < 6; ++c) moved[c] += pushes_[p].velocity[c] * delta;
+                for (int c = 0; c < 6; ++c) moved[c] += change[c];
             }
         }
         if (largest <= kSettled) break;
