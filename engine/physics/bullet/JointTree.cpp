@@ -128,17 +128,18 @@ void inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseIn
 
 // out −= aᵀ·b where it is known to be symmetric, over the first Inner rows of a and b, in the
 // lower half of the leading Size×Size block (beyond it the product is +0), the only half a
-// diagonal block is read by (invertLeading). Each row is summed whole, so that it vectorises,
-// and the lower part of it taken off.
-template <int Inner, int Size>
+// diagonal block is read by (invertLeading): row r up to its diagonal, each entry's sum over k
+// in order, the row's entries side by side so that they vectorise.
+template <int Inner, int Size, int R = 0>
 void subtractSymmetricProduct(const Block& a, const Block& b, Block& out) {
-    for (int r = 0; r < Size; ++r) {
-        double v[Size] = {};
+    if constexpr (R < Size) {
+        double v[R + 1] = {};
         for (int k = 0; k < Inner; ++k) {
-            const double akr = a[k * 6 + r];
-            for (int c = 0; c < Size; ++c) v[c] += akr * b[k * 6 + c];
+            const double akr = a[k * 6 + R];
+            for (int c = 0; c <= R; ++c) v[c] += akr * b[k * 6 + c];
         }
-        for (int c = 0; c <= r; ++c) out[r * 6 + c] -= v[c];
+        for (int c = 0; c <= R; ++c) out[R * 6 + c] -= v[c];
+        subtractSymmetricProduct<Inner, Size, R + 1>(a, b, out);
     }
 }
 
