@@ -144,16 +144,12 @@ void subtractSymmetricProduct(const Block& a, const Block& b, Block& out) {
 }
 
 // out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
-// aᵀ·b first, then taken off. A row of the result at a time, each entry's sum in that order.
-void subtractTransposedProduct(const Block& a, const Block& b, Block& out) {
-    for (int c = 0; c < 6; ++c) {
-        double sum[6] = {};
-        for (int r = 0; r < 6; ++r) {
-            const double arc = a[r * 6 + c];
-            for (int d = 0; d < 6; ++d) sum[d] += arc * b[r * 6 + d];
-        }
-        for (int d = 0; d < 6; ++d) out[c * 6 + d] -= sum[d];
-    }
+// aᵀ·b first, then taken off. From aᵀ, so that the product goes a row at a time (each entry's
+// sum in that order) and vectorises.
+void subtractTransposedProduct(const Block& aTransposed, const Block& b, Block& out) {
+    Block sum;
+    product<6, 6, 6>(aTransposed, b, sum);
+    for (int k = 0; k < 36; ++k) out[k] -= sum[k];
 }
 
 // d·y − g·x column by column as the solve's sweep down does it: each term d_rc y_c − g_rc x_c
@@ -786,7 +782,7 @@ void JointTree::respond(const int* bodies, int count, Block* answer) {
             if (nodes_[node].parent == bodyNode) {
                 if (!bodyCarries) respondPath_[bodyNode].fill(0);
                 bodyCarries = true;
-                subtractTransposedProduct(nodes_[node].g, respondPath_[node], respondPath_[bodyNode]);
+                subtractTransposedProduct(nodes_[node].gTransposed, respondPath_[node], respondPath_[bodyNode]);
             }
         int i = bodyNode;
         if (bodyCarries) {
@@ -800,7 +796,7 @@ void JointTree::respond(const int* bodies, int count, Block* answer) {
                 respondPath_[parent].fill(0);
                 respondOnPath_[parent] = 1;
             }
-            subtractTransposedProduct(nodes_[i].g, respondPath_[i], respondPath_[parent]);
+            subtractTransposedProduct(nodes_[i].gTransposed, respondPath_[i], respondPath_[parent]);
         }
         for (int n : respondNodes_) {
             const Node& node = nodes_[n];
