@@ -714,13 +714,14 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
     // x_i[r] summed in the same order as row by row.
     for (int i = end; i-- > begin;) {
         const Node& n = nodes_[i];
-        const Vector y = work_[i];
-        const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
         Vector x{};
         if (n.isBody && n.leaf) {
+            const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
             for (int c = 0; c < 6; ++c)
                 for (int r = 0; r < 6; ++r) x[r] -= n.gTransposed[c * 6 + r] * xp[c];
         } else {
+            const Vector y = work_[i];
+            const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
             for (int c = 0; c < 6; ++c)
                 for (int r = 0; r < 6; ++r) x[r] += n.dInverse[c * 6 + r] * y[c] - n.gTransposed[c * 6 + r] * xp[c];
         }
