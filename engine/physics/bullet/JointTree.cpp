@@ -668,8 +668,9 @@ void JointTree::solveTrees(const double* residual, double* impulse, double* velo
             const Node& n = nodes_[i];
             if (n.isBody) continue;
             const Joint& j = joints_[n.index];
+            const bool noneDropped = j.live == j.rows;
             for (int k = j.firstRow; k < j.firstRow + j.rows; ++k)
-                if (!dropped_[k]) largest = std::max(largest, std::abs(residual[k]));
+                if (noneDropped || !dropped_[k]) largest = std::max(largest, std::abs(residual[k]));
         }
         if (largest > kSettled) {
             solveNodes(tree.begin, tree.end, residual, impulse, velocityChange);
@@ -693,6 +694,10 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         x.fill(0);
         if (!n.isBody) {
             const Joint& j = joints_[n.index];
+            if (j.live == j.rows) {  // none dropped: each row in its own slot
+                for (int k = 0; k < j.rows; ++k) x[k] = -residual[j.firstRow + k];
+                continue;
+            }
             for (int k = 0; k < j.rows; ++k) {
                 const int row = slotRow_[j.firstRow + k];
                 x[k] = dropped_[row] ? 0 : -residual[row];
@@ -730,7 +735,11 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
             std::copy(x.begin(), x.end(), velocityChange + 6 * n.index);
         } else {
             const Joint& j = joints_[n.index];
-            for (int k = 0; k < j.rows; ++k) impulse[slotRow_[j.firstRow + k]] = x[k];
+            if (j.live == j.rows) {
+                std::copy_n(x.begin(), j.rows, impulse + j.firstRow);
+            } else {
+                for (int k = 0; k < j.rows; ++k) impulse[slotRow_[j.firstRow + k]] = x[k];
+            }
         }
     }
 }
