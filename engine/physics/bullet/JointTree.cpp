@@ -523,7 +523,7 @@ void JointTree::startDiagonal(int i) {
 void JointTree::eliminate(int i, bool takeOffParent) {
     Node& n = nodes_[i];
     if (n.isBody && n.leaf) {
-        n.dInverse = inverseMassOf(bodies_[n.index]);
+        // D⁻¹ = W, which G below takes from the body itself: nothing reads it from the node.
     } else if (n.isBody) {
         inverseOfPositiveDefinite(diagonal_[i], n.dInverse);
     } else {

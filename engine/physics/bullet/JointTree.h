@@ -119,7 +119,7 @@ private:
         int index;        // into bodies_ or joints_
         int parent = -1;  // node
         bool leaf;        // a body without children keeps D = M
-        Block dInverse;   // D⁻¹ (symmetric)
+        Block dInverse;   // D⁻¹ (symmetric; not kept for a leaf body, whose D⁻¹ is its W)
         Block g;          // G = D⁻¹ H_ip
         Block gTransposed;  // Gᵀ: the sweep down reads G by columns, and so vectorises
     };
