@@ -156,18 +156,18 @@ void subtractTransposedProduct(const Block& aTransposed, const Block& b, Block& 
 // added in turn; without y (zero there) the terms are −g_rc x_c, and without x, d_rc y_c. A row
 // of the result at a time, each entry's sum in that order.
 template <bool WithY, bool WithX>
-void downStep(const Block& d, const Block& y, const Block& g, const Block& x, Block& out) {
+void downStepWith(const Block& d, const Block* y, const Block& g, const Block* x, Block& out) {
     for (int r = 0; r < 6; ++r) {
         double v[6] = {};
         for (int c = 0; c < 6; ++c) {
             const double drc = d[r * 6 + c], grc = g[r * 6 + c];
             for (int col = 0; col < 6; ++col) {
                 if constexpr (WithY && WithX) {
-                    v[col] += drc * y[c * 6 + col] - grc * x[c * 6 + col];
+                    v[col] += drc * (*y)[c * 6 + col] - grc * (*x)[c * 6 + col];
                 } else if constexpr (WithY) {
-                    v[col] += drc * y[c * 6 + col];
+                    v[col] += drc * (*y)[c * 6 + col];
                 } else if constexpr (WithX) {
-                    v[col] -= grc * x[c * 6 + col];
+                    v[col] -= grc * (*x)[c * 6 + col];
                 }
             }
         }
@@ -177,11 +177,11 @@ void downStep(const Block& d, const Block& y, const Block& g, const Block& x, Bl
 
 void downStep(const Block& d, const Block* y, const Block& g, const Block* x, Block& out) {
     if (y && x) {
-        downStep<true, true>(d, *y, g, *x, out);
+        downStepWith<true, true>(d, y, g, x, out);
     } else if (y) {
-        downStep<true, false>(d, *y, g, d, out);
+        downStepWith<true, false>(d, y, g, x, out);
     } else if (x) {
-        downStep<false, true>(d, d, g, *x, out);
+        downStepWith<false, true>(d, y, g, x, out);
     } else {
         out.fill(0);
     }
@@ -522,12 +522,11 @@ void JointTree::startDiagonal(int i) {
 // (a column, below a body) per row of the joint, and zeros beyond them.
 void JointTree::eliminate(int i, bool takeOffParent) {
     Node& n = nodes_[i];
-    if (n.isBody && n.leaf) {
-        // D⁻¹ = W, which G below takes from the body itself: nothing reads it from the node.
-    } else if (n.isBody) {
-        inverseOfPositiveDefinite(diagonal_[i], n.dInverse);
-    } else {
+    // A body without children has D⁻¹ = W, which G below takes from the body itself.
+    if (!n.isBody) {
         withRows(joints_[n.index].live, [&](auto rows) { inverseOfJointBlock<rows>(diagonal_[i], n.dInverse); });
+    } else if (!n.leaf) {
+        inverseOfPositiveDefinite(diagonal_[i], n.dInverse);
     }
     if (n.parent < 0) return;
     const Block h = couplingToParent(n);
