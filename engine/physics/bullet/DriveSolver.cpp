@@ -191,7 +191,7 @@ void DriveSolver::holdRowsPastLimits() {
             held = true;
         }
         if (!held) return;
-        treeContacts_.answerAgain(tree_.refactorDropped(), tree_);
+        treeContacts_.answerAgain(tree_.refactorDropped());
         solveTrees(Drives::Pull);
     }
 }
@@ -355,7 +355,7 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
         solveTrees(Drives::Pull);
         holdRowsPastLimits();
     }
-    treeContacts_.solve(m_tmpSolverBodyPool);
+    treeContacts_.solve(m_tmpSolverBodyPool, tree_);
     const btScalar changed = solveTrees(Drives::Pull);
     holdRowsPastLimits();
     return std::max(swept, changed);

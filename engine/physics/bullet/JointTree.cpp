@@ -127,50 +127,64 @@ void inverseMassTimes(double inverseMass, const std::array<double, 9>& inverseIn
 }
 
 // out −= aᵀ·b where it is known to be symmetric, over the first Inner rows of a and b, in the
-// leading Size×Size block (beyond it the product is +0): the lower half, mirrored.
-template <int Inner, int Size>
+// lower half of the leading Size×Size block (beyond it the product is +0), the only half a
+// diagonal block is read by (invertLeading): row r up to its diagonal, each entry's sum over k
+// in order, the row's entries side by side so that they vectorise.
+template <int Inner, int Size, int R = 0>
 void subtractSymmetricProduct(const Block& a, const Block& b, Block& out) {
-    Block part;
-    for (int r = 0; r < Size; ++r)
-        for (int c = 0; c <= r; ++c) {
-            double v = 0;
-            for (int k = 0; k < Inner; ++k) v += a[k * 6 + r] * b[k * 6 + c];
-            part[r * 6 + c] = part[c * 6 + r] = v;
+    if constexpr (R < Size) {
+        double v[R + 1] = {};
+        for (int k = 0; k < Inner; ++k) {
+            const double akr = a[k * 6 + R];
+            for (int c = 0; c <= R; ++c) v[c] += akr * b[k * 6 + c];
         }
-    for (int r = 0; r < Size; ++r)
-        for (int c = 0; c < Size; ++c) out[r * 6 + c] -= part[r * 6 + c];
-}
-
-// out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
-// aᵀ·b first, then taken off.
-void subtractTransposedProduct(const Block& a, const Block& b, Block& out) {
-    for (int d = 0; d < 6; ++d) {
-        double sum[6] = {};
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 6; ++c) sum[c] += a[r * 6 + c] * b[r * 6 + d];
-        for (int c = 0; c < 6; ++c) out[c * 6 + d] -= sum[c];
+        for (int c = 0; c <= R; ++c) out[R * 6 + c] -= v[c];
+        subtractSymmetricProduct<Inner, Size, R + 1>(a, b, out);
     }
 }
 
+// out −= aᵀ·b, column by column as the solve's sweep up does it for one vector: the sum
+// aᵀ·b first, then taken off. From aᵀ, so that the product goes a row at a time (each entry's
+// sum in that order) and vectorises.
+void subtractTransposedProduct(const Block& aTransposed, const Block& b, Block& out) {
+    Block sum;
+    product<6, 6, 6>(aTransposed, b, sum);
+    for (int k = 0; k < 36; ++k) out[k] -= sum[k];
+}
+
 // d·y − g·x column by column as the solve's sweep down does it: each term d_rc y_c − g_rc x_c
-// added in turn; without y (zero there) the terms are −g_rc x_c, and without x, d_rc y_c.
-Block downStep(const Block& d, const Block* y, const Block& g, const Block* x) {
-    Block out;
-    for (int col = 0; col < 6; ++col)
-        for (int r = 0; r < 6; ++r) {
-            double v = 0;
-            for (int c = 0; c < 6; ++c) {
-                if (y && x) {
-                    v += d[r * 6 + c] * (*y)[c * 6 + col] - g[r * 6 + c] * (*x)[c * 6 + col];
-                } else if (y) {
-                    v += d[r * 6 + c] * (*y)[c * 6 + col];
-                } else if (x) {
-                    v -= g[r * 6 + c] * (*x)[c * 6 + col];
+// added in turn; without y (zero there) the terms are −g_rc x_c, and without x, d_rc y_c. A row
+// of the result at a time, each entry's sum in that order.
+template <bool WithY, bool WithX>
+void downStepWith(const Block& d, const Block* y, const Block& g, const Block* x, Block& out) {
+    for (int r = 0; r < 6; ++r) {
+        double v[6] = {};
+        for (int c = 0; c < 6; ++c) {
+            const double drc = d[r * 6 + c], grc = g[r * 6 + c];
+            for (int col = 0; col < 6; ++col) {
+                if constexpr (WithY && WithX) {
+                    v[col] += drc * (*y)[c * 6 + col] - grc * (*x)[c * 6 + col];
+                } else if constexpr (WithY) {
+                    v[col] += drc * (*y)[c * 6 + col];
+                } else if constexpr (WithX) {
+                    v[col] -= grc * (*x)[c * 6 + col];
                 }
             }
-            out[r * 6 + col] = v;
         }
-    return out;
+        for (int col = 0; col < 6; ++col) out[r * 6 + col] = v[col];
+    }
+}
+
+void downStep(const Block& d, const Block* y, const Block& g, const Block* x, Block& out) {
+    if (y && x) {
+        downStepWith<true, true>(d, y, g, x, out);
+    } else if (y) {
+        downStepWith<true, false>(d, y, g, x, out);
+    } else if (x) {
+        downStepWith<false, true>(d, y, g, x, out);
+    } else {
+        out.fill(0);
+    }
 }
 
 // The inverse of a symmetric 3×3 matrix, row-major.
@@ -508,12 +522,11 @@ void JointTree::startDiagonal(int i) {
 // (a column, below a body) per row of the joint, and zeros beyond them.
 void JointTree::eliminate(int i, bool takeOffParent) {
     Node& n = nodes_[i];
-    if (n.isBody && n.leaf) {
-        n.dInverse = inverseMassOf(bodies_[n.index]);
-    } else if (n.isBody) {
-        inverseOfPositiveDefinite(diagonal_[i], n.dInverse);
-    } else {
+    // A body without children has D⁻¹ = W, which G below takes from the body itself.
+    if (!n.isBody) {
         withRows(joints_[n.index].live, [&](auto rows) { inverseOfJointBlock<rows>(diagonal_[i], n.dInverse); });
+    } else if (!n.leaf) {
+        inverseOfPositiveDefinite(diagonal_[i], n.dInverse);
     }
     if (n.parent < 0) return;
     const Block h = couplingToParent(n);
@@ -654,8 +667,9 @@ void JointTree::solveTrees(const double* residual, double* impulse, double* velo
             const Node& n = nodes_[i];
             if (n.isBody) continue;
             const Joint& j = joints_[n.index];
+            const bool noneDropped = j.live == j.rows;
             for (int k = j.firstRow; k < j.firstRow + j.rows; ++k)
-                if (!dropped_[k]) largest = std::max(largest, std::abs(residual[k]));
+                if (noneDropped || !dropped_[k]) largest = std::max(largest, std::abs(residual[k]));
         }
         if (largest > kSettled) {
             solveNodes(tree.begin, tree.end, residual, impulse, velocityChange);
@@ -679,6 +693,10 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
         x.fill(0);
         if (!n.isBody) {
             const Joint& j = joints_[n.index];
+            if (j.live == j.rows) {  // none dropped: each row in its own slot
+                for (int k = 0; k < j.rows; ++k) x[k] = -residual[j.firstRow + k];
+                continue;
+            }
             for (int k = 0; k < j.rows; ++k) {
                 const int row = slotRow_[j.firstRow + k];
                 x[k] = dropped_[row] ? 0 : -residual[row];
@@ -700,13 +718,14 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
     // x_i[r] summed in the same order as row by row.
     for (int i = end; i-- > begin;) {
         const Node& n = nodes_[i];
-        const Vector y = work_[i];
-        const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
         Vector x{};
         if (n.isBody && n.leaf) {
+            const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
             for (int c = 0; c < 6; ++c)
                 for (int r = 0; r < 6; ++r) x[r] -= n.gTransposed[c * 6 + r] * xp[c];
         } else {
+            const Vector y = work_[i];
+            const Vector xp = n.parent >= 0 ? work_[n.parent] : Vector{};
             for (int c = 0; c < 6; ++c)
                 for (int r = 0; r < 6; ++r) x[r] += n.dInverse[c * 6 + r] * y[c] - n.gTransposed[c * 6 + r] * xp[c];
         }
@@ -715,7 +734,11 @@ void JointTree::solveNodes(int begin, int end, const double* residual, double* i
             std::copy(x.begin(), x.end(), velocityChange + 6 * n.index);
         } else {
             const Joint& j = joints_[n.index];
-            for (int k = 0; k < j.rows; ++k) impulse[slotRow_[j.firstRow + k]] = x[k];
+            if (j.live == j.rows) {
+                std::copy_n(x.begin(), j.rows, impulse + j.firstRow);
+            } else {
+                for (int k = 0; k < j.rows; ++k) impulse[slotRow_[j.firstRow + k]] = x[k];
+            }
         }
     }
 }
@@ -768,7 +791,7 @@ void JointTree::respond(const int* bodies, int count, Block* answer) {
             if (nodes_[node].parent == bodyNode) {
                 if (!bodyCarries) respondPath_[bodyNode].fill(0);
                 bodyCarries = true;
-                subtractTransposedProduct(nodes_[node].g, respondPath_[node], respondPath_[bodyNode]);
+                subtractTransposedProduct(nodes_[node].gTransposed, respondPath_[node], respondPath_[bodyNode]);
             }
         int i = bodyNode;
         if (bodyCarries) {
@@ -782,12 +805,12 @@ void JointTree::respond(const int* bodies, int count, Block* answer) {
                 respondPath_[parent].fill(0);
                 respondOnPath_[parent] = 1;
             }
-            subtractTransposedProduct(nodes_[i].g, respondPath_[i], respondPath_[parent]);
+            subtractTransposedProduct(nodes_[i].gTransposed, respondPath_[i], respondPath_[parent]);
         }
         for (int n : respondNodes_) {
             const Node& node = nodes_[n];
-            respondAnswer_[n] = downStep(node.dInverse, respondOnPath_[n] ? &respondPath_[n] : nullptr, node.g,
-                                         node.parent >= 0 ? &respondAnswer_[node.parent] : nullptr);
+            downStep(node.dInverse, respondOnPath_[n] ? &respondPath_[n] : nullptr, node.g,
+                     node.parent >= 0 ? &respondAnswer_[node.parent] : nullptr, respondAnswer_[n]);
         }
         for (int k = 0; k < count; ++k) {
             Block& z = answer[k * count + column];

@@ -119,7 +119,7 @@ private:
         int index;        // into bodies_ or joints_
         int parent = -1;  // node
         bool leaf;        // a body without children keeps D = M
-        Block dInverse;   // D⁻¹ (symmetric)
+        Block dInverse;   // D⁻¹ (symmetric; not kept for a leaf body, whose D⁻¹ is its W)
         Block g;          // G = D⁻¹ H_ip
         Block gTransposed;  // Gᵀ: the sweep down reads G by columns, and so vectorises
     };
@@ -183,7 +183,7 @@ private:
     int orderedBodies_ = -1;
     std::vector<Node> nodes_;  // leaves first: each node before its parent
     std::vector<Visit> walk_;  // the trees breadth first, roots first
-    std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring
+    std::vector<Block> diagonal_;  // H_ii less the children's parts, while factoring: its lower half
     std::vector<Vector> work_;     // the solve vector, per node
     std::vector<int> nodeOfBody_, nodeOfJoint_;  // the node of each
     std::vector<int> adjacencyStart_, adjacency_, adjacencyFill_;  // the joints on each body

@@ -75,20 +75,32 @@ void TreeContacts::take(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
     answer(bodies, tree);
 }
 
-void TreeContacts::answerAgain(const std::vector<int>& changed, JointTree& tree) {
-    if (rows_.empty() || changed.empty()) return;
-    changedTree_.assign(tree.treeCount(), 0);
-    for (int t : changed) {
-        changedTree_[t] = 1;
-        answerTree(t, tree);
-    }
-    auto onAChangedTree = [&](int touching) {
-        return touching >= 0 && touching_[touching].treeBody != JointTree::kWorld && changedTree_[tree.treeOf(touching_[touching].treeBody)];
+void TreeContacts::answerAgain(const std::vector<int>& changed) {
+    if (rows_.empty()) return;
+    for (int t : changed) markUnanswered(t);
+}
+
+void TreeContacts::markUnanswered(int t) {
+    if (unanswered_[t]) return;
+    unanswered_[t] = 1;
+    unansweredTrees_.push_back(t);
+}
+
+// Z of the trees marked since the last solve, from their factor as it stands now: a tree
+// factored again several times between two solves (a drive held, then another) is answered
+// once, and one factored again after the last solve not at all.
+void TreeContacts::answerMarked(JointTree& tree) {
+    if (unansweredTrees_.empty()) return;
+    for (int t : unansweredTrees_) answerTree(t, tree);
+    auto onAMarkedTree = [&](int touching) {
+        return touching >= 0 && touching_[touching].treeBody != JointTree::kWorld && unanswered_[tree.treeOf(touching_[touching].treeBody)];
     };
     for (std::size_t i = 0; i < touching_.size(); ++i)
-        if (onAChangedTree(int(i))) couple(int(i), tree);
+        if (onAMarkedTree(int(i))) couple(int(i), tree);
     for (Row& r : rows_)
-        if (onAChangedTree(r.body[0]) || onAChangedTree(r.body[1])) push(r);
+        if (onAMarkedTree(r.body[0]) || onAMarkedTree(r.body[1])) push(r);
+    for (int t : unansweredTrees_) unanswered_[t] = 0;
+    unansweredTrees_.clear();
 }
 
 void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree) {
@@ -108,7 +120,6 @@ void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree&
         answerStart_[t + 1] = answerStart_[t] + count * count;
     }
     answers_.resize(answerStart_.back());
-    for (int t = 0; t < tree.treeCount(); ++t) answerTree(t, tree);
     couplings_.clear();
     for (std::size_t i = 0; i < touching_.size(); ++i) {
         Touching& from = touching_[i];
@@ -126,8 +137,7 @@ void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree&
         }
         const int t = tree.treeOf(from.treeBody);
         from.couplings = touchingStart_[t + 1] - touchingStart_[t];
-        couplings_.resize(couplings_.size() + from.couplings);
-        couple(int(i), tree);
+        for (int k = touchingStart_[t]; k < touchingStart_[t + 1]; ++k) couplings_.push_back({touchingByTree_[k], {}});
     }
     // Each row's pushes: one for each coupling of each body a side of it moves.
     int pushCount = 0;
@@ -139,8 +149,13 @@ void TreeContacts::answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree&
         pushCount += r.pushes;
     }
     pushes_.resize(pushCount);
-    for (Row& r : rows_) push(r);
     group();
+    // Z itself, the couplings' blocks and the rows' pushes on it are worked out at the first
+    // solve: a drive held before it factors its tree again.
+    unanswered_.assign(tree.treeCount(), 0);
+    unansweredTrees_.clear();
+    for (int t = 0; t < tree.treeCount(); ++t)
+        if (touchingStart_[t] < touchingStart_[t + 1]) markUnanswered(t);
 }
 
 void TreeContacts::answerTree(int t, JointTree& tree) {
@@ -208,7 +223,8 @@ void TreeContacts::group() {
     }
 }
 
-void TreeContacts::solve(btAlignedObjectArray<btSolverBody>& bodies) {
+void TreeContacts::solve(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree) {
+    answerMarked(tree);
     for (Touching& t : touching_) t.velocity = sixOf(bodies[t.solverBody].m_deltaLinearVelocity, bodies[t.solverBody].m_deltaAngularVelocity);
     for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g)
         if (groupStart_[g] < groupStart_[g + 1]) settle(groupStart_[g], groupStart_[g + 1]);
@@ -232,6 +248,7 @@ void TreeContacts::settle(int first, int end) {
             double lower = r.taken.m_lowerLimit, upper = r.taken.m_upperLimit;
             if (r.normal >= 0) {  // friction holds only as hard as its contact presses
                 const double pressed = std::max(0.0, rows_[r.normal].impulse);
+                if (pressed == 0 && r.impulse == 0) continue;  // held to nothing, and holding nothing
                 lower = -r.taken.m_friction * pressed;
                 upper = r.taken.m_friction * pressed;
             }
@@ -244,8 +261,12 @@ void TreeContacts::settle(int first, int end) {
             r.impulse = sum;
             largest = std::max(largest, std::abs(delta) / r.inverseK);
             for (int p = r.firstPush; p < r.firstPush + r.pushes; ++p) {
+                // The change first, then added: the compiler cannot know the two do not overlap,
+                // and would otherwise add it value by value.
+                Vector6 change;
+                for (int c = 0; c < 6; ++c) change[c] = pushes_[p].velocity[c] * delta;
                 Vector6& moved = touching_[pushes_[p].body].velocity;
-                for (int c = 0; c < 6; ++c) moved[c] += pushes_[p].velocity[c] * delta;
+                for (int c = 0; c < 6; ++c) moved[c] += change[c];
             }
         }
         if (largest <= kSettled) break;

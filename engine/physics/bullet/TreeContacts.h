@@ -39,18 +39,19 @@ public:
 
     // Takes the contact and friction rows between a body of a tree and anything outside that
     // tree (treeBodyOf: the tree body of each solver body, or JointTree::kWorld) out of
-    // Bullet's sweeps, which then pass
-    // them by, and works out Z for the bodies they touch. After the trees are factored.
+    // Bullet's sweeps, which then pass them by; Z for the bodies they touch is worked out at
+    // the first solve. After the trees are factored.
     void take(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts, btConstraintArray& frictions,
               const std::vector<int>& treeBodyOf, JointTree& tree);
-    // Works out Z again on the trees `changed` (factored again with a drive dropped from them:
-    // JointTree::refactorDropped), and what the rows on them make of it.
-    void answerAgain(const std::vector<int>& changed, JointTree& tree);
+    // Z is to be worked out again on the trees `changed` (factored again with a drive dropped
+    // from them: JointTree::refactorDropped), and what the rows on them make of it: at the next
+    // solve, from their factor as it stands then.
+    void answerAgain(const std::vector<int>& changed);
     bool empty() const { return rows_.empty(); }
     // Whether Bullet's contact row `contact` was taken (and its friction with it).
     bool took(int contact) const { return rowOfContact_[contact] >= 0; }
     // Rounds over the rows taken; the impulses found then act on their bodies.
-    void solve(btAlignedObjectArray<btSolverBody>& bodies);
+    void solve(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree);
     // The rows back into Bullet's pools, with their impulses, for its write-back.
     void giveBack();
 
@@ -85,8 +86,12 @@ private:
     };
 
     int touchingOf(int solverBody, btAlignedObjectArray<btSolverBody>& bodies, const std::vector<int>& treeBodyOf);
-    // Z, the couplings and pushes it makes, each row's K on it, and the rows' groups.
+    // Where Z, the couplings and pushes it makes go, the rows' groups, and every tree with a
+    // touching body marked to be answered.
     void answer(btAlignedObjectArray<btSolverBody>& bodies, JointTree& tree);
+    void markUnanswered(int t);
+    // Z, the couplings and each row's pushes and K on the trees marked.
+    void answerMarked(JointTree& tree);
     // Z between the touching bodies of one tree, into answers_.
     void answerTree(int t, JointTree& tree);
     // A touching body's couplings to the others of its tree, from answers_.
@@ -108,7 +113,8 @@ private:
     std::vector<Row> rows_;
     std::vector<Push> pushes_;
     std::vector<int> answerStart_, treeBodies_;  // Z of each tree's touching bodies, by tree
-    std::vector<char> changedTree_;
+    std::vector<char> unanswered_;  // by tree: Z to be worked out again
+    std::vector<int> unansweredTrees_;
     std::vector<Block> answers_;
     std::vector<int> group_;                                  // union-find over touching_
     std::vector<int> groupStart_, groupFill_, groupRows_;     // the rows by group
