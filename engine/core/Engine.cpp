@@ -25,7 +25,10 @@ Engine::~Engine() {
     unload(*persistentScene_);
     for (auto& load : backgroundLoads_) load.staged.reset();
     // Last added, first gone: a module may use the ones added before it until its end.
-    while (!modules_.empty()) modules_.pop_back();
+    while (!modules_.empty()) {
+        foundModules_.clear();  // the one going may be among them
+        modules_.pop_back();
+    }
     if (g_current == this) g_current = nullptr;
 }
 
@@ -131,6 +134,7 @@ void Engine::destroy(Object& o, float delay) {
 void Engine::destroy(Component& c) {
     if (c.destroyRequested_) return;
     c.destroyRequested_ = true;
+    c.object_->componentsChanged();
     hierarchyChanged();
     componentsToDestroy_.emplace_back(c);
     if (!inFrame_ && !tearingDown_) processDestroyQueue();
@@ -175,8 +179,10 @@ void Engine::processDestroyQueue() {
             Component* c = ref.get();
             if (!c) continue;
             tearDown(*c);
-            auto& list = c->object_->components_;
+            Object& holder = *c->object_;
+            auto& list = holder.components_;
             list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
+            holder.componentsChanged();  // after the erase: the component's end may have looked its neighbours up
             hierarchyChanged();
         }
         auto objects = std::move(objectsToDestroy_);

@@ -11,7 +11,9 @@ Object::Object(Scene& scene, std::string objectName) : name(std::move(objectName
 
 Object::~Object() {
     children_.clear();
+    componentsChanged();
     components_.clear();
+    componentsChanged();
     token_->alive = false;
 }
 
@@ -139,6 +141,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    componentsChanged();
     engine().hierarchyChanged();
     engine().componentAttached(added);
 }
