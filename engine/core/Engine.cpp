@@ -158,6 +158,7 @@ void Engine::tearDown(Component& c) {
     if (c.created_) {
         c.onDestroyed();
         registry_[c.registryIndex_] = nullptr;
+        ++registryGaps_;
         c.created_ = false;
     }
     c.token_->alive = false;
@@ -199,9 +200,12 @@ void Engine::processDestroyQueue() {
     compactRegistry();
 }
 
-// Closes the gaps torn-down components left in the registry.
+// Closes the gaps torn-down components left in the registry. Most frames leave none, and
+// looking through the whole registry for them every frame was a cost that grew with the scene.
 void Engine::compactRegistry() {
-    if (std::erase(registry_, nullptr) == 0) return;
+    if (registryGaps_ == 0) return;
+    registryGaps_ = 0;
+    std::erase(registry_, nullptr);
     for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
     ++registryCompactions_;
 }

@@ -231,6 +231,7 @@ private:
 
     std::vector<Component*> registry_;  // created components in creation order; null when torn down
     std::uint64_t registryCompactions_ = 0;  // each renumbers registry_
+    std::size_t registryGaps_ = 0;           // torn-down components' places in registry_ not yet closed
     HookCallers physicsStepCallers_, updateCallers_, lateUpdateCallers_;
     std::vector<Ref<Component>> toStart_;
     int buildDepth_ = 0;
