@@ -183,7 +183,7 @@ void Engine::processDestroyQueue() {
             Object& holder = *c->object_;
             auto& list = holder.components_;
             list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
-            holder.componentsChanged();  // after the erase: the component's end may have looked its neighbours up
+            holder.componentsChanged();
             hierarchyChanged();
         }
         auto objects = std::move(objectsToDestroy_);

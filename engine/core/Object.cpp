@@ -11,9 +11,7 @@ Object::Object(Scene& scene, std::string objectName) : name(std::move(objectName
 
 Object::~Object() {
     children_.clear();
-    componentsChanged();
     components_.clear();
-    componentsChanged();
     token_->alive = false;
 }
 
