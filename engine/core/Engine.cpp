@@ -25,7 +25,10 @@ Engine::~Engine() {
     unload(*persistentScene_);
     for (auto& load : backgroundLoads_) load.staged.reset();
     // Last added, first gone: a module may use the ones added before it until its end.
-    while (!modules_.empty()) modules_.pop_back();
+    while (!modules_.empty()) {
+        foundModules_.clear();  // the one going may be among them
+        modules_.pop_back();
+    }
     if (g_current == this) g_current = nullptr;
 }
 
@@ -131,6 +134,7 @@ void Engine::destroy(Object& o, float delay) {
 void Engine::destroy(Component& c) {
     if (c.destroyRequested_) return;
     c.destroyRequested_ = true;
+    c.object_->componentsChanged();
     hierarchyChanged();
     componentsToDestroy_.emplace_back(c);
     if (!inFrame_ && !tearingDown_) processDestroyQueue();
@@ -154,6 +158,7 @@ void Engine::tearDown(Component& c) {
     if (c.created_) {
         c.onDestroyed();
         registry_[c.registryIndex_] = nullptr;
+        ++registryGaps_;
         c.created_ = false;
     }
     c.token_->alive = false;
@@ -175,8 +180,10 @@ void Engine::processDestroyQueue() {
             Component* c = ref.get();
             if (!c) continue;
             tearDown(*c);
-            auto& list = c->object_->components_;
+            Object& holder = *c->object_;
+            auto& list = holder.components_;
             list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
+            holder.componentsChanged();
             hierarchyChanged();
         }
         auto objects = std::move(objectsToDestroy_);
@@ -193,9 +200,12 @@ void Engine::processDestroyQueue() {
     compactRegistry();
 }
 
-// Closes the gaps torn-down components left in the registry.
+// Closes the gaps torn-down components left in the registry. Most frames leave none, and
+// looking through the whole registry for them every frame was a cost that grew with the scene.
 void Engine::compactRegistry() {
-    if (std::erase(registry_, nullptr) == 0) return;
+    if (registryGaps_ == 0) return;
+    registryGaps_ = 0;
+    std::erase(registry_, nullptr);
     for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
     ++registryCompactions_;
 }

@@ -48,10 +48,19 @@ public:
         modules_.push_back(std::move(module));
         return added;
     }
+    // The first module of type T. Modules come and go only with the engine, so what a type found
+    // is kept: the physics world, the input and the game's run-wide slots are asked for many
+    // times a frame.
     template <class T>
     T* module() const {
-        for (auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        for (const FoundModule& kept : foundModules_)
+            if (kept.type == &typeid(T)) return static_cast<T*>(kept.found);
+        for (auto& m : modules_) {
+            if (auto* t = dynamic_cast<T*>(m.get())) {
+                foundModules_.push_back({&typeid(T), t});
+                return t;
+            }
+        }
         return nullptr;
     }
 
@@ -222,6 +231,7 @@ private:
 
     std::vector<Component*> registry_;  // created components in creation order; null when torn down
     std::uint64_t registryCompactions_ = 0;  // each renumbers registry_
+    std::size_t registryGaps_ = 0;           // torn-down components' places in registry_ not yet closed
     HookCallers physicsStepCallers_, updateCallers_, lateUpdateCallers_;
     std::vector<Ref<Component>> toStart_;
     int buildDepth_ = 0;
@@ -246,6 +256,11 @@ private:
     std::uint64_t hierarchyRevision_ = 0;
     std::uint64_t startsCheckedAt_ = ~std::uint64_t(0);  // the revision the waiting components were last looked at in
     mutable std::vector<FoundEntry> foundComponents_;
+    struct FoundModule {
+        const std::type_info* type;
+        void* found;  // a T*
+    };
+    mutable std::vector<FoundModule> foundModules_;  // none missing: a module added later may be the answer
 };
 
 }  // namespace kn

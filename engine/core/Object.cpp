@@ -139,6 +139,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    componentsChanged();
     engine().hierarchyChanged();
     engine().componentAttached(added);
 }

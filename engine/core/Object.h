@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace kn {
@@ -64,9 +66,8 @@ public:
     }
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
-        return nullptr;
+        const std::vector<void*>& found = componentsOfType<T>();
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -77,8 +78,7 @@ public:
     // Adds its components of type T to a list (the searches of many objects fill one list).
     template <class T>
     void appendComponents(std::vector<T*>& found) const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) found.push_back(t);
+        for (void* t : componentsOfType<T>()) found.push_back(static_cast<T*>(t));
     }
     // This object first, then its descendants depth first.
     template <class T>
@@ -125,6 +125,22 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    // Its components of type T not being destroyed, in the order they were added. What a type
+    // finds is kept until the components change: casting every component of the object at each
+    // lookup was a twentieth of a match, whose panels, fighters and reports look up the same few
+    // types thousands of times a frame.
+    template <class T>
+    const std::vector<void*>& componentsOfType() const {
+        for (const TypeLookup& kept : lookups_)
+            if (kept.type == &typeid(T)) return kept.found;
+        TypeLookup& added = lookups_.emplace_back(TypeLookup{&typeid(T), {}});
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested())
+                added.found.push_back(const_cast<std::remove_cv_t<T>*>(t));
+        return added.found;
+    }
+    // Called whenever a component is added, marked for destruction or removed.
+    void componentsChanged() const { lookups_.clear(); }
     void attach(std::unique_ptr<Component> component);
     void setHierarchyActive(bool nowActive);
     std::unique_ptr<Object> detach(Object& child);
@@ -136,6 +152,11 @@ private:
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct TypeLookup {
+        const std::type_info* type;  // two entries of one type can only cost a lookup, never mislead
+        std::vector<void*> found;    // each a T*
+    };
+    mutable std::vector<TypeLookup> lookups_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 

@@ -3,8 +3,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
-#include <vector>
-
 namespace kn {
 
 void PanelGroup::show(bool visible) {
@@ -20,12 +18,10 @@ PanelGroup::State PanelGroup::combine(State parent, const PanelGroup* group) {
             above.blocksInput && group->blocksInput};
 }
 
+// From the top down: each level combines onto the state of the levels above it.
 PanelGroup::State PanelGroup::of(const Object& o) {
-    std::vector<const Object*> chain;
-    for (const Object* at = &o; at; at = at->parent()) chain.push_back(at);
-    State state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = combine(state, (*it)->getComponent<PanelGroup>());
-    return state;
+    const State above = o.parent() ? of(*o.parent()) : State{};
+    return combine(above, o.getComponent<PanelGroup>());
 }
 
 }  // namespace kn

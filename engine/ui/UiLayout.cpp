@@ -36,8 +36,9 @@ const std::vector<UiNode>& CanvasLayout::layOut(const Engine& engine, Vec2 scree
     drawn_.clear();
     for (const Tree& t : trees_)
         if (t.canvas->enabled()) drawn_.push_back(&t);
-    std::stable_sort(drawn_.begin(), drawn_.end(),
-                     [](const Tree* a, const Tree* b) { return a->canvas->sortingOrder < b->canvas->sortingOrder; });
+    // Sorting asks for a buffer each time; the canvases mostly stand in order already.
+    auto drawnBefore = [](const Tree* a, const Tree* b) { return a->canvas->sortingOrder < b->canvas->sortingOrder; };
+    if (!std::is_sorted(drawn_.begin(), drawn_.end(), drawnBefore)) std::stable_sort(drawn_.begin(), drawn_.end(), drawnBefore);
 
     nodes_.clear();
     const PixelRect screen{0, 0, screenSize.x, screenSize.y};

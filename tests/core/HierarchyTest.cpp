@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace kn::test {
 namespace {
 
@@ -114,6 +116,75 @@ TEST(Hierarchy, FoundComponentsFollowEveryChange) {
     engine.markSurvivor(later.addComponent<Recorder>().object());
     EXPECT_NE(engine.findComponent<Recorder>(), nullptr);
     EXPECT_EQ(engine.findComponents<Recorder>().size(), 1u);
+}
+
+// An object keeps what each type's lookup found; every change of its components must show in
+// the next lookup: by the type itself, by a base class and by an interface, with components
+// added, and marked for destruction in a frame (passed over at once, though removed only at the
+// frame's end).
+TEST(Hierarchy, ComponentLookupsFollowEveryChange) {
+    struct Tagged {
+        virtual ~Tagged() = default;
+    };
+    struct Special : Recorder, Tagged {};
+    struct DestroysInUpdate : Component {
+        Component* victim = nullptr;
+        Recorder *seenBefore = nullptr, *seenAfter = nullptr;
+        void onUpdate() override {
+            if (!victim) return;
+            seenBefore = object().getComponent<Recorder>();
+            engine().destroy(*std::exchange(victim, nullptr));
+            seenAfter = object().getComponent<Recorder>();
+        }
+    };
+    using List = std::vector<Recorder*>;
+    Engine engine;
+    Object& o = engine.createObject("o");
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(o.getComponent<Tagged>(), nullptr);
+    Recorder& plain = o.addComponent<Recorder>();
+    EXPECT_EQ(o.getComponent<Recorder>(), &plain);  // none before is no answer now
+    EXPECT_EQ(o.getComponent<Special>(), nullptr);
+    Special& special = o.addComponent<Special>();
+    EXPECT_EQ(o.getComponent<Recorder>(), &plain);  // the first added
+    EXPECT_EQ(o.getComponent<Special>(), &special);
+    EXPECT_EQ(o.getComponent<Tagged>(), static_cast<Tagged*>(&special));
+    EXPECT_EQ(o.getComponents<Recorder>(), (List{&plain, &special}));
+    EXPECT_EQ(o.getComponent<Component>(), &plain);
+
+    auto& destroyer = o.addComponent<DestroysInUpdate>();
+    destroyer.victim = &plain;
+    engine.runFrame(1.0f / 60);
+    EXPECT_EQ(destroyer.seenBefore, &plain);
+    EXPECT_EQ(destroyer.seenAfter, &special);
+    EXPECT_EQ(o.getComponent<Recorder>(), &special);
+    EXPECT_EQ(o.getComponents<Recorder>(), List{&special});
+    EXPECT_EQ(o.components().size(), 2u);
+
+    engine.destroy(special);  // between frames: at once
+    EXPECT_EQ(o.getComponent<Tagged>(), nullptr);
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(o.getComponent<Component>(), &destroyer);
+    Recorder& again = o.addComponent<Recorder>();
+    EXPECT_EQ(o.getComponent<Recorder>(), &again);
+}
+
+// Modules are looked up by type, the first added of a type answering, and one added after a
+// lookup found none answers the next.
+TEST(Hierarchy, ModuleLookupsFindTheFirstOfTheirType) {
+    struct First : EngineModule {};
+    struct Second : First {};
+    struct Other : EngineModule {};
+    Engine engine;
+    EXPECT_EQ(engine.module<First>(), nullptr);
+    Second& second = engine.addModule<Second>();
+    EXPECT_EQ(engine.module<First>(), &second);
+    engine.addModule<First>();
+    EXPECT_EQ(engine.module<First>(), &second);
+    EXPECT_EQ(engine.module<Second>(), &second);
+    EXPECT_EQ(engine.module<Other>(), nullptr);
+    Other& other = engine.addModule<Other>();
+    EXPECT_EQ(engine.module<Other>(), &other);
 }
 
 TEST(Destruction, IsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
