@@ -58,26 +58,19 @@ private:
 };
 
 // What a body's sweep meets on its way: not the body itself, only what its pairs would collide
-// with, and either static colliders only or moving bodies only.
-//
-// A moving body is met where the motion relative to it meets it, as it stood before any body
-// moved, and the sweeping body then ends the step touching it where that body's own motion takes
-// it. Swept against where it stood as if it stayed there, a falling fighter's fist met its own
-// legs a step below and stopped there, while the rest fell on 2 m a step, and its joints opened
-// by up to a metre; stopped where it met the moving body, it was left behind by it all the same.
+// with; the static colliders, and for a body that asks for it, the moving bodies it meets, which
+// are listed as met and swept again later (DynamicsWorld::sweptPastMoving).
 class SweepCallback : public SphereHit {
 public:
-    enum class Meets { staticColliders, movingBodies };
-
-    SweepCallback(btRigidBody& me, Meets meets, const btVector3& start, const btVector3& motion,
-                  const btAlignedObjectArray<BodyTravel>& travels, btCollisionWorld& world)
-        : SphereHit(me, start, motion, world.getDispatchInfo().m_allowedCcdPenetration), me_(me), meets_(meets),
-          start_(start), motion_(motion), travels_(travels), world_(world) {}
+    SweepCallback(btRigidBody& me, const btVector3& start, const btVector3& motion, btCollisionWorld& world,
+                  std::vector<const btCollisionObject*>* movingMet)
+        : SphereHit(me, start, motion, world.getDispatchInfo().m_allowedCcdPenetration), me_(me), start_(start),
+          motion_(motion), world_(world), movingMet_(movingMet) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (other == &me_ || !me_.getBroadphaseHandle()) return false;
-        if (other->isStaticObject() != (meets_ == Meets::staticColliders)) return false;
+        if (!movingMet_ && !other->isStaticObject()) return false;
         if (!world_.getBroadphase()->getOverlappingPairCache()->needsBroadphaseCollision(proxy, me_.getBroadphaseHandle()))
             return false;
         return world_.getDispatcher()->needsCollision(&me_, other) && world_.getDispatcher()->needsResponse(&me_, other);
@@ -86,41 +79,23 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const btCollisionObject* other = result.m_hitCollisionObject;
         if (other == &me_ || !other->hasContactResponse()) return 1;
-        if (meets_ == Meets::staticColliders) return SphereHit::addSingleResult(result, normalInWorldSpace);
-
-        // A moving body met on the way is swept again on its own, once, on the motion relative
-        // to it; one this body keeps pace with is left to the contacts.
-        if (other == answered_) return m_closestHitFraction;
-        answered_ = other;
-        const BodyTravel& travel = travels_[other->getWorldArrayIndex()];
-        const btVector3 relative = motion_ - travel.motion;
-        if (relative.length2() <= me_.getCcdSquareMotionThreshold()) return m_closestHitFraction;
-        SphereHit met(me_, start_ + travel.shift, relative, world_.getDispatchInfo().m_allowedCcdPenetration);
-        met.sweep(world_, me_, world_.getCollisionObjectArray()[other->getWorldArrayIndex()]);
-        if (const btScalar share = met.motionToHit(); share < movingHitShare_) {
-            movingHitShare_ = share;
-            movingHitEnd_ = start_ + travel.motion + relative * share;
-        }
+        if (other->isStaticObject()) return SphereHit::addSingleResult(result, normalInWorldSpace);
+        if (movingMet_->empty() || movingMet_->back() != other) movingMet_->push_back(other);
         return m_closestHitFraction;
     }
 
-    // Where the body ends the step: short of the first static collider it meets, or touching the
-    // first moving body it meets; at the motion's end when it meets none.
+    // Where the body ends the step: short of the first static collider it meets; at the motion's
+    // end when it meets none.
     SweptMotion end() const {
-        if (meets_ == Meets::movingBodies) return {movingHitShare_ < 1 ? movingHitEnd_ : start_ + motion_, movingHitShare_ < 1};
         const btScalar share = motionToHit();
         return {start_ + motion_ * share, share < 1};
     }
 
 private:
     btRigidBody& me_;
-    Meets meets_;
     btVector3 start_, motion_;
-    const btAlignedObjectArray<BodyTravel>& travels_;
     btCollisionWorld& world_;
-    const btCollisionObject* answered_ = nullptr;
-    btScalar movingHitShare_ = 1;
-    btVector3 movingHitEnd_;
+    std::vector<const btCollisionObject*>* movingMet_;
 };
 
 }  // namespace
@@ -155,20 +130,39 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
     m_islandManager = new (btAlignedAlloc(sizeof(TouchingIslands), 16)) TouchingIslands;
 }
 
-SweptMotion DynamicsWorld::sweptPastStatic(btRigidBody& body, const btVector3& start, const btVector3& end) {
-    SweepCallback sweep(body, SweepCallback::Meets::staticColliders, start, end - start, travels_, *this);
+SweptMotion DynamicsWorld::sweptPastStatic(btRigidBody& body, const btVector3& start, const btVector3& end,
+                                           std::vector<const btCollisionObject*>* movingMet) {
+    SweepCallback sweep(body, start, end - start, *this, movingMet);
     sweep.sweep(*this, body);
     return sweep.end();
 }
 
-// Carried on by a moving body it meets, the body may be carried into something static: that way
-// is swept again, against static colliders only.
-SweptMotion DynamicsWorld::sweptPastMoving(btRigidBody& body, const btVector3& start, const btVector3& end) {
-    SweepCallback sweep(body, SweepCallback::Meets::movingBodies, start, end - start, travels_, *this);
-    sweep.sweep(*this, body);
-    const SweptMotion carried = sweep.end();
-    if (!carried.stopped || (carried.end - start).length2() <= body.getCcdSquareMotionThreshold()) return carried;
-    return {sweptPastStatic(body, start, carried.end).end, true};
+// A moving body is met where the motion relative to it meets it, as it stood before any body
+// moved, and the sweeping body then ends the step touching it where that body's own motion takes
+// it. Swept against where it stood as if it stayed there, a falling fighter's fist met its own
+// legs a step below and stopped there, while the rest fell on 2 m a step, and its joints opened
+// by up to a metre; stopped where it met the moving body, it was left behind by it all the same.
+// One the body keeps pace with is left to the contacts. Carried on by a moving body it meets, the
+// body may be carried into something static: that way is swept again, against static colliders.
+SweptMotion DynamicsWorld::sweptPastMoving(btRigidBody& body, const btVector3& start, const btVector3& end,
+                                           const MovingMet* first, const MovingMet* last) {
+    const btVector3 motion = end - start;
+    btScalar nearest = 1;
+    btVector3 carried = end;
+    for (const MovingMet* met = first; met != last; ++met) {
+        const BodyTravel& travel = travels_[met->other->getWorldArrayIndex()];
+        const btVector3 relative = motion - travel.motion;
+        if (relative.length2() <= body.getCcdSquareMotionThreshold()) continue;
+        SphereHit hit(body, start + travel.shift, relative, getDispatchInfo().m_allowedCcdPenetration);
+        hit.sweep(*this, body, getCollisionObjectArray()[met->other->getWorldArrayIndex()]);
+        if (const btScalar share = hit.motionToHit(); share < nearest) {
+            nearest = share;
+            carried = start + travel.motion + relative * share;
+        }
+    }
+    if (nearest >= 1) return {end, false};
+    if ((carried - start).length2() <= body.getCcdSquareMotionThreshold()) return {carried, true};
+    return {sweptPastStatic(body, start, carried).end, true};
 }
 
 // A joint belongs to the island of its first body, or of its second when the first is static.
@@ -241,9 +235,9 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 // As Bullet integrates, but sweeping every body whose motion this step exceeds its threshold:
 // one that would meet something stops where it meets it, keeping its velocity, so that the
 // next step finds the contact, solves it and reports it. Every body's motion is worked out
-// before any body moves, and each body's sweep against static colliders before any sweeps
-// against moving ones, so that those meet each other on the motions they are left with,
-// whatever the order. The speed is held to kMaxSpeed first; after the integration the joints
+// before any body moves, and each body's sweep against static colliders before any sweep
+// against the moving bodies it met on its way, so that those meet each other on the motions
+// they are left with, whatever the order. The speed is held to kMaxSpeed first; after the integration the joints
 // are closed on the new poses (JointProjection).
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
     const int count = m_nonStaticRigidBodies.size();
@@ -274,12 +268,21 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         travels_[body.getWorldArrayIndex()] = {body.getWorldTransform().getOrigin() - stepStart(i),
                                                predicted_[i].getOrigin() - stepStart(i)};
     }
-    for (int i = 0; i < count; ++i)
-        if (btRigidBody& body = *m_nonStaticRigidBodies[i]; moves(body) && fast(body, i))
-            stop(body, i, sweptPastStatic(body, stepStart(i), predicted_[i].getOrigin()));
-    for (int i = 0; i < count; ++i)
-        if (btRigidBody& body = *m_nonStaticRigidBodies[i]; moves(body) && body.getUserIndex2() == kSweepEverything && fast(body, i))
-            stop(body, i, sweptPastMoving(body, stepStart(i), predicted_[i].getOrigin()));
+    movingMet_.clear();
+    for (int i = 0; i < count; ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (!moves(body) || !fast(body, i)) continue;
+        const bool everything = body.getUserIndex2() == kSweepEverything;
+        metScratch_.clear();
+        stop(body, i, sweptPastStatic(body, stepStart(i), predicted_[i].getOrigin(), everything ? &metScratch_ : nullptr));
+        for (const btCollisionObject* other : metScratch_) movingMet_.push_back({i, other});
+    }
+    for (std::size_t first = 0, last = 0; first < movingMet_.size(); first = last) {
+        const int i = movingMet_[first].body;
+        while (last < movingMet_.size() && movingMet_[last].body == i) ++last;
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        stop(body, i, sweptPastMoving(body, stepStart(i), predicted_[i].getOrigin(), &movingMet_[first], movingMet_.data() + last));
+    }
     for (int i = 0; i < count; ++i)
         if (btRigidBody& body = *m_nonStaticRigidBodies[i]; moves(body)) body.proceedToTransform(predicted_[i]);
     if (projectJoints) projectWithoutTunnelling();

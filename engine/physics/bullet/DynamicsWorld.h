@@ -81,14 +81,23 @@ private:
     // Where a fast body's motion from start to end this step stops: short of the first static
     // collider it would meet, or touching the first moving body it would meet, carried on by that
     // body's own motion; at end when nothing is in the way.
-    SweptMotion sweptPastStatic(btRigidBody& body, const btVector3& start, const btVector3& end);
-    SweptMotion sweptPastMoving(btRigidBody& body, const btVector3& start, const btVector3& end);
+    // The static sweep also lists the moving bodies it meets, when asked to.
+    SweptMotion sweptPastStatic(btRigidBody& body, const btVector3& start, const btVector3& end,
+                                std::vector<const btCollisionObject*>* movingMet = nullptr);
+    struct MovingMet {
+        int body;  // index among the moving bodies
+        const btCollisionObject* other;
+    };
+    SweptMotion sweptPastMoving(btRigidBody& body, const btVector3& start, const btVector3& end, const MovingMet* first,
+                                const MovingMet* last);
 
     void projectWithoutTunnelling();
 
     btAlignedObjectArray<btVector3> stepStarts_;  // each moving body's position before the solve
     btAlignedObjectArray<btTransform> predicted_;  // and where its integration takes it
     btAlignedObjectArray<BodyTravel> travels_;     // by the body's index in the world
+    std::vector<MovingMet> movingMet_;             // by the fast bodies that sweep against everything
+    std::vector<const btCollisionObject*> metScratch_;
     btAlignedObjectArray<btVector3> unprojected_;  // and before the joint projection
     // Bodies a static collider stopped in the projection, held where they stopped in its next
     // passes, and their indices among the moving bodies; at most this many passes.
