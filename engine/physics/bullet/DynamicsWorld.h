@@ -79,9 +79,9 @@ protected:
 
 private:
     // Where a fast body's motion from start to end this step stops: short of the first static
-    // collider it would meet, or touching the first moving body it would meet, carried on by that
-    // body's own motion; at end when nothing is in the way.
-    // The static sweep also lists the moving bodies it meets, when asked to.
+    // collider it would meet (listing, when asked, the moving bodies it meets on the way), or
+    // touching the first of those it would meet, carried on by that body's own motion; at end
+    // when nothing is in the way.
     SweptMotion sweptPastStatic(btRigidBody& body, const btVector3& start, const btVector3& end,
                                 std::vector<const btCollisionObject*>* movingMet = nullptr);
     struct MovingMet {
