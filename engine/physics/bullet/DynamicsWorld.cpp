@@ -63,9 +63,9 @@ private:
 class SweepCallback : public SphereHit {
 public:
     SweepCallback(btRigidBody& me, const btVector3& start, const btVector3& motion, btCollisionWorld& world,
-                  std::vector<const btCollisionObject*>* movingMet)
+                  std::vector<MovingMet>* movingMet, int index)
         : SphereHit(me, start, motion, world.getDispatchInfo().m_allowedCcdPenetration), me_(me), start_(start),
-          motion_(motion), world_(world), movingMet_(movingMet) {}
+          motion_(motion), world_(world), movingMet_(movingMet), index_(index) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -80,7 +80,8 @@ public:
         const btCollisionObject* other = result.m_hitCollisionObject;
         if (other == &me_ || !other->hasContactResponse()) return 1;
         if (other->isStaticObject()) return SphereHit::addSingleResult(result, normalInWorldSpace);
-        if (movingMet_->empty() || movingMet_->back() != other) movingMet_->push_back(other);
+        if (movingMet_->empty() || movingMet_->back().body != index_ || movingMet_->back().other != other)
+            movingMet_->push_back({index_, other});
         return m_closestHitFraction;
     }
 
@@ -95,7 +96,8 @@ private:
     btRigidBody& me_;
     btVector3 start_, motion_;
     btCollisionWorld& world_;
-    std::vector<const btCollisionObject*>* movingMet_;
+    std::vector<MovingMet>* movingMet_;
+    int index_;
 };
 
 }  // namespace
@@ -131,8 +133,8 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
 }
 
 SweptMotion DynamicsWorld::sweptPastStatic(btRigidBody& body, const btVector3& start, const btVector3& end,
-                                           std::vector<const btCollisionObject*>* movingMet) {
-    SweepCallback sweep(body, start, end - start, *this, movingMet);
+                                           std::vector<MovingMet>* movingMet, int index) {
+    SweepCallback sweep(body, start, end - start, *this, movingMet, index);
     sweep.sweep(*this, body);
     return sweep.end();
 }
@@ -273,9 +275,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         if (!moves(body) || !fast(body, i)) continue;
         const bool everything = body.getUserIndex2() == kSweepEverything;
-        metScratch_.clear();
-        stop(body, i, sweptPastStatic(body, stepStart(i), predicted_[i].getOrigin(), everything ? &metScratch_ : nullptr));
-        for (const btCollisionObject* other : metScratch_) movingMet_.push_back({i, other});
+        stop(body, i, sweptPastStatic(body, stepStart(i), predicted_[i].getOrigin(), everything ? &movingMet_ : nullptr, i));
     }
     for (std::size_t first = 0, last = 0; first < movingMet_.size(); first = last) {
         const int i = movingMet_[first].body;

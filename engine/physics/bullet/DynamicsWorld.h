@@ -51,6 +51,13 @@ struct BodyTravel {
     btVector3 shift, motion;
 };
 
+// A moving body a fast body's sweep met on its way: `other`, met by the body at `body` among
+// the world's moving bodies.
+struct MovingMet {
+    int body;
+    const btCollisionObject* other;
+};
+
 // Where a swept motion ends, and whether it was stopped short.
 struct SweptMotion {
     btVector3 end;
@@ -79,26 +86,21 @@ protected:
 
 private:
     // Where a fast body's motion from start to end this step stops: short of the first static
-    // collider it would meet (listing, when asked, the moving bodies it meets on the way), or
-    // touching the first of those it would meet, carried on by that body's own motion; at end
-    // when nothing is in the way.
+    // collider it would meet (listing, when asked, the moving bodies it meets on the way as met by
+    // the moving body at `index`), or touching the first of those it would meet, carried on by
+    // that body's own motion; at end when nothing is in the way.
     SweptMotion sweptPastStatic(btRigidBody& body, const btVector3& start, const btVector3& end,
-                                std::vector<const btCollisionObject*>* movingMet = nullptr);
-    struct MovingMet {
-        int body;  // index among the moving bodies
-        const btCollisionObject* other;
-    };
+                                std::vector<MovingMet>* movingMet = nullptr, int index = -1);
     SweptMotion sweptPastMoving(btRigidBody& body, const btVector3& start, const btVector3& end, const MovingMet* first,
                                 const MovingMet* last);
 
     void projectWithoutTunnelling();
 
     btAlignedObjectArray<btVector3> stepStarts_;  // each moving body's position before the solve
-    btAlignedObjectArray<btTransform> predicted_;  // and where its integration takes it
+    btAlignedObjectArray<btVector3> unprojected_;  // and before the joint projection
+    btAlignedObjectArray<btTransform> predicted_;  // where each moving body's integration takes it
     btAlignedObjectArray<BodyTravel> travels_;     // by the body's index in the world
     std::vector<MovingMet> movingMet_;             // by the fast bodies that sweep against everything
-    std::vector<const btCollisionObject*> metScratch_;
-    btAlignedObjectArray<btVector3> unprojected_;  // and before the joint projection
     // Bodies a static collider stopped in the projection, held where they stopped in its next
     // passes, and their indices among the moving bodies; at most this many passes.
     static constexpr int kProjectionPasses = 3;
